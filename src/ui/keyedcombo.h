@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+
+class QComboBox;
+
+// Drop-down lists filled from tables. The keyed variants carry a hidden key
+// with every text (item data); an extra item such as "所有类型" has key "-1".
+// Table, column and order texts come from code, never from typed input.
+namespace ui {
+
+void fillComboPlain(QComboBox *list, const QString &table, const QString &display, const QString &extra,
+                    const QString &blank, const QString &orderBy);
+void fillComboText(QComboBox *list, const QString &table, const QString &display, const QString &extra,
+                   const QString &blank, const QString &orderBy);
+void fillComboKeyed(QComboBox *list, const QString &table, const QString &display, const QString &extra,
+                    const QString &orderBy, const QString &key);
+void fillComboKeyedFiltered(QComboBox *list, const QString &table, const QString &display, const QString &extra,
+                            const QString &where, const QString &orderBy, const QString &key);
+void fillComboKeyedWhere(QComboBox *list, const QString &table, const QString &display, const QString &extra,
+                         const QString &where, const QString &orderBy, const QString &key);
+void fillComboKeyedTwo(QComboBox *list, const QString &table, const QString &display, const QString &secondExtra,
+                       const QString &firstExtra, const QString &orderBy, const QString &key);
+// Key of the item at index; empty for an index out of range.
+QString comboKey(const QComboBox *list, int index);
+// Index of the first item with the key, or -1.
+int comboIndexOfKey(const QComboBox *list, const QString &key);
+
+}  // namespace ui

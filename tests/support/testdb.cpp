@@ -1,0 +1,31 @@
+#include "support/testdb.h"
+
+#include "app/session.h"
+#include "db/clock.h"
+#include "db/database.h"
+
+void DbTest::SetUp()
+{
+    ASSERT_TRUE(dir_.isValid());
+    setNow(QStringLiteral("2026-03-15 10:00:00"));
+    const db::OpenResult result = db::openDatabase(dbPath());
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    app::Session &s = app::session();
+    s = app::Session();
+    s.currentOperator = QStringLiteral("admin");
+    s.currentRole = QStringLiteral("100001");
+    app::loadParameters();
+}
+
+void DbTest::TearDown()
+{
+    db::closeDatabase();
+    db::Clock::setSystem();
+}
+
+QString DbTest::dbPath() const { return dir_.path() + QStringLiteral("/jsf.db"); }
+
+void DbTest::setNow(const QString &moment)
+{
+    db::Clock::setFixed(QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
