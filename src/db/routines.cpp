@@ -107,7 +107,7 @@ QString getNextBillNo(const QString &table, const QString &column, const QString
     const int headLength = int(head.size());
     const QString col = requireName(column);
     const QString sql = QStringLiteral("select max(cast(substr(%1, ?) as bigint)) from %2 "
-                                       "where substr(%1, 1, ?) = ? and length(%1) > ? and %3")
+                                       "where upper(substr(%1, 1, ?)) = upper(?) and length(%1) > ? and %3")
                             .arg(col, requireName(table),
                                  allDigits(QStringLiteral("substr(%1, %2)").arg(col).arg(headLength + 1)));
     const std::optional<qint64> max = numericMax(sql, {headLength + 2, headLength, head, headLength + 1});
