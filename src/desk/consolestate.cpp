@@ -132,8 +132,9 @@ bool ConsoleState::refresh(const db::Parameters &params)
     return load(curHySn, params);
 }
 
-bool ConsoleState::load(const QString &hySn, const db::Parameters &params)
+bool ConsoleState::load(const QString &member, const db::Parameters &params)
 {
+    const QString hySn = member;  // may be curHySn itself, which clear() empties
     clear();
     QSqlQuery row = db::exec(QStringLiteral("select a.*,b.hk_name,b.hk_iscs,b.hk_issd,b.hk_sdlx,b.hk_begin,b.hk_end,"
                                             "b.hk_week from cy_hyxx a,cy_hyklx b "

@@ -187,9 +187,9 @@ TEST_F(CheckinTest, LongestGap)
         {"first visit", {}, 0, 0},
         {"two days ago in the evening", {"2026-03-13 18:00:00"}, 0, 1},
         {"yesterday evening", {"2026-03-14 23:00:00"}, 0, 0},
-        {"latest visit counts", {"2026-01-01 08:00:00", "2026-03-10 08:00:00"}, 0, 5},
+        {"latest visit counts", {"2026-01-01 08:00:00", "2026-03-10 08:00:00"}, 0, 4},
         {"longer gap kept", {"2026-03-05 08:00:00"}, 20, 20},
-        {"longer than stored", {"2026-03-05 08:00:00"}, 3, 10},
+        {"longer than stored", {"2026-03-05 08:00:00"}, 3, 9},
     };
     for (const Case &c : cases) {
         const QString sn = addMember({{"hy_zcsj", c.stored}});

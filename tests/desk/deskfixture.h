@@ -7,6 +7,11 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariantMap>
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *os) { *os << '[' << list.join("; ").toStdString() << ']'; }
 
 // A club with two card types: "01" counts days (30 valid days, no window),
 // "02" counts visits. Members are added with sensible defaults: active,
