@@ -119,6 +119,12 @@ QString windowText(const QString &sdlx, const QString &begin, const QString &end
     return result;
 }
 
+ConsoleState &console()
+{
+    static ConsoleState instance;
+    return instance;
+}
+
 void ConsoleState::clear() { *this = ConsoleState(); }
 
 void ConsoleState::removeNote(const QString &note)

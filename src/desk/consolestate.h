@@ -80,6 +80,10 @@ struct ConsoleState {
     void removeNote(const QString &text);
 };
 
+// The member shown by the main window's console: a run-time value of the
+// program that the screens opened from the console read.
+ConsoleState &console();
+
 // The console's controls that the operator's role enables, decided each time
 // the console is cleared.
 struct ConsoleRights {
