@@ -455,7 +455,6 @@ QWidget *TF_MainForm::buildPages()
     btnMenu->setObjectName(QStringLiteral("btnMenu"));
     btnMenu->setText(QStringLiteral("▼"));
     periodMenu = new ui::PeriodMenu(tdate1, tdate2, btnMenu);
-    periodMenu->setParent(this);
     connect(periodMenu, &ui::PeriodMenu::periodChosen, this, &TF_MainForm::searchEvents);
     comSjlx = new QComboBox(tabs[Events]);
     comSjlx->setObjectName(QStringLiteral("comSjlx"));
