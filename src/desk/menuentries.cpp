@@ -19,6 +19,10 @@ void startGate(QWidget *)
 
 }  // namespace
 
+// One row per button, in the order the buttons stand on their panel, e.g.
+//   {Place::Menu5, "会员卡类型", "btn_Menu5_Btn1", "xtsz", 1, "会员卡类型！", members::openCardTypes}
+// A button of the member panel or of a page adds `true` after the open
+// function when it needs a member shown.
 QVector<MenuEntry> menuEntries()
 {
     QVector<MenuEntry> entries;

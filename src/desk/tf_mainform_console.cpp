@@ -269,8 +269,9 @@ QWidget *TF_MainForm::buildMemberPanel()
     connect(btnXzjl, &QAction::triggered, this, &TF_MainForm::btnXzjlClick);
     connect(btnQcjl, &QAction::triggered, this, &TF_MainForm::btnQcjlClick);
     auto *coachBox = new QHBoxLayout;
-    coachBox->addWidget(value("hy_jl"), 1);
+    coachBox->addWidget(value("hy_jl"));
     coachBox->addWidget(btnJl);
+    coachBox->addStretch(1);
     grid->addLayout(coachBox, 3, 3);
     grid->addWidget(caption("会籍顾问："), 3, 4);
     grid->addWidget(value("hy_hjgw"), 3, 5);
