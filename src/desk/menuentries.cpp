@@ -1,5 +1,6 @@
 #include "desk/menuentries.h"
 
+#include "admin/screens.h"
 #include "app/session.h"
 #include "db/sql.h"
 #include "ui/messages.h"
@@ -28,6 +29,12 @@ QVector<MenuEntry> menuEntries()
     QVector<MenuEntry> entries;
     entries.append({Place::TopBar, QStringLiteral("门禁系统"), QStringLiteral("btn_Mjgl"), QString(), 0, QString(),
                     startGate});
+    entries.append({Place::Menu5, QStringLiteral("操作员设置"), QStringLiteral("btn_Menu5_Btn4"), QStringLiteral("xtsz"), 4,
+                    QStringLiteral("操作员设置！"), admin::openOperators});
+    entries.append({Place::Menu5, QStringLiteral("角色管理"), QStringLiteral("btn_Menu5_Btn5"), QStringLiteral("xtsz"), 5,
+                    QStringLiteral("角色设置！"), admin::openRoles});
+    entries.append({Place::Menu5, QStringLiteral("系统设置"), QStringLiteral("btn_Menu5_Btn9"), QStringLiteral("xtsz"), 9,
+                    QStringLiteral("其他设置！"), admin::openSystemParameters});
     return entries;
 }
 

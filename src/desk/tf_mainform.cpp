@@ -1,5 +1,6 @@
 #include "desk/tf_mainform.h"
 
+#include "admin/screens.h"
 #include "app/session.h"
 #include "app/skin.h"
 #include "app/tf_login.h"
@@ -39,6 +40,8 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
     connect(clockTimer, &QTimer::timeout, this, &TF_MainForm::tickClock);
     buildCentre();
     qApp->installEventFilter(this);
+    // Renaming the logged-in operator in the operator screen shows at once.
+    admin::setCurrentOperatorRenamedHandler([this](const QString &) { updateOperatorPane(); });
 }
 
 TF_MainForm::~TF_MainForm() { qApp->removeEventFilter(this); }
