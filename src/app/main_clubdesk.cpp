@@ -1,6 +1,40 @@
+#include "app/instancelock.h"
+#include "app/tf_loading.h"
+#include "db/database.h"
+#include "desk/tf_mainform.h"
+#include "ui/messages.h"
+
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 int main(int argc, char **argv)
 {
     QApplication application(argc, argv);
-    return 0;
+    application.setApplicationName(QStringLiteral("clubdesk"));
+
+    // One copy per PC; a second start ends silently.
+    app::InstanceLock lock(QStringLiteral("vkjsfglxt"));
+    if (!lock.acquired()) return 0;
+
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        application.installTranslator(&qtTranslator);
+
+    {
+        app::TF_Loading loading;
+        loading.exec();
+    }
+
+    desk::TF_MainForm mainForm;
+    const db::OpenResult opened = db::openDatabase(db::defaultDatabasePath());
+    if (!opened.ok) {
+        ui::showError(opened.error);
+        return 1;
+    }
+    if (!mainForm.start()) return 0;
+    mainForm.firstActivation();
+    return application.exec();
 }

@@ -1,10 +1,114 @@
-// Placeholder until the table definitions land.
 #include "db/schema.h"
+
+#include "db/schema_tables.h"
 #include "db/sql.h"
 
 namespace db {
-QStringList tableNames() { return {}; }
-void recreateTable(const QString &) { throw DbError(QStringLiteral("not built yet")); }
-void initialiseDatabase() {}
-void ensureSkinTable() { execSql(QStringLiteral("create table if not exists cy_skin (skin_name TEXT)")); }
+namespace {
+
+// Tables are rebuilt in this order.
+const char *const rebuildOrder[] = {
+    "cy_company", "cy_xtcs", "cy_hyklx", "cy_ygxx", "cy_user", "cy_duty", "cy_admin", "cy_role",
+    "cy_backup", "cy_print", "cy_goodsclass", "cy_goods", "cy_dw", "cy_jhd", "cy_tempspxf",
+    "cy_hyxx", "cy_jsxq", "cy_hyjfjl", "cy_log", "cy_ygczjl", "cy_hybk", "cy_import",
+    "cy_importchk", "cy_importdata", "cy_hyqj", "cy_sjjl", "cy_sjxm", "cy_sjxf", "cy_tx", "cy_hysk",
+    "cy_hyxf", "cy_ygjf", "cy_hygd", "cy_jelj", "cy_sjlx", "cy_hysj", "cy_dhsp", "cy_dhsptmp",
+    "cy_yxhy", "cy_printset",
+};
+
+// The one place where the column kinds meet the engine's type names.
+QString columnType(const schema::Column &column)
+{
+    QString type;
+    switch (column.type) {
+    case schema::Text: type = QStringLiteral("TEXT COLLATE NOCASE"); break;
+    case schema::Int: type = QStringLiteral("INTEGER"); break;
+    case schema::Money: type = QStringLiteral("INTEGER"); break;  // ten-thousandths
+    case schema::Bit: return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    }
+    if (column.notNull) type += QStringLiteral(" NOT NULL");
+    return type;
+}
+
+const schema::Table *findTable(const QString &name)
+{
+    for (const schema::Table &table : schema::tables()) {
+        if (name == QLatin1String(table.name)) return &table;
+    }
+    return nullptr;
+}
+
+QString createStatement(const schema::Table &table)
+{
+    QStringList parts{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
+    for (const schema::Column &column : table.columns)
+        parts << QLatin1String(column.name) + QLatin1Char(' ') + columnType(column);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
+}
+
+QString indexStatement(const schema::Index &index)
+{
+    const QStringList columns = QString::fromLatin1(index.columns).split(QLatin1Char(','));
+    const QString name = QStringLiteral("ix_%1_%2").arg(QLatin1String(index.table), columns.join(QLatin1Char('_')));
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(name, QLatin1String(index.table), columns.join(QStringLiteral(", ")));
+}
+
+void insertSeed(const schema::Seed &seed)
+{
+    QStringList marks;
+    for (int i = 0; i < seed.columns.size(); ++i) marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(QLatin1String(seed.table), seed.columns.join(QStringLiteral(", ")),
+                                 marks.join(QStringLiteral(", ")));
+    for (const QVariantList &row : seed.rows) execSql(sql, row);
+}
+
+}  // namespace
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const char *name : rebuildOrder) names << QLatin1String(name);
+    return names;
+}
+
+void recreateTable(const QString &name)
+{
+    const schema::Table *table = findTable(name);
+    if (!table) throw DbError(QStringLiteral("未知的数据表：%1").arg(name));
+
+    Transaction transaction;
+    // Dropping a table drops its indexes; its old rows are gone for good once
+    // this commits.
+    execSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table->name)));
+    execSql(createStatement(*table));
+    for (const schema::Index &index : schema::indexes()) {
+        if (name == QLatin1String(index.table)) execSql(indexStatement(index));
+    }
+    for (const schema::Seed &seed : schema::seeds()) {
+        if (name == QLatin1String(seed.table)) insertSeed(seed);
+    }
+    transaction.commit();
+}
+
+void initialiseDatabase()
+{
+    Transaction transaction;
+    for (const QString &name : tableNames()) recreateTable(name);
+    transaction.commit();
+}
+
+QString defaultSkinName() { return QStringLiteral("Office2007Blue"); }
+
+void ensureSkinTable()
+{
+    Transaction transaction;
+    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS cy_skin "
+                           "(id INTEGER PRIMARY KEY AUTOINCREMENT, skin_name TEXT COLLATE NOCASE)"));
+    if (!exists(QStringLiteral("SELECT skin_name FROM cy_skin")))
+        execSql(QStringLiteral("INSERT INTO cy_skin (skin_name) VALUES (?)"), {defaultSkinName()});
+    transaction.commit();
+}
+
 }  // namespace db

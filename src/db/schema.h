@@ -10,15 +10,21 @@ namespace db {
 // (cy_skin is not among them).
 QStringList tableNames();
 
-// Drops the table when it exists and builds it anew with its seed rows.
-// Atomic: on failure the table is as it was and DbError is thrown.
+// Drops the table when it exists and builds it anew with its indexes and
+// seed rows. Atomic: on failure the table is as it was and DbError is thrown.
+// A name that is not one of the forty throws DbError and changes nothing.
 void recreateTable(const QString &name);
 
 // Rebuilds all forty tables in their order, in one transaction: a failure
-// part-way leaves the database as it was. cy_skin is never touched.
+// part-way leaves the database as it was and throws the engine's error.
+// cy_skin is never touched.
 void initialiseDatabase();
 
-// Creates cy_skin with its one row when the table is missing.
+// Creates cy_skin when it is missing and gives it its one row (the default
+// skin) when it has none; a stored skin is kept.
 void ensureSkinTable();
+
+// The skin a new database starts with.
+QString defaultSkinName();
 
 }  // namespace db

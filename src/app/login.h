@@ -1,0 +1,11 @@
+#pragma once
+#include <QString>
+
+namespace app {
+
+// Checks an operator's name and typed password. On success the session
+// holds the operator, the role and the account-set names, and the log has
+// "登录系统". Throws db::DbError.
+bool logIn(const QString &operatorName, const QString &typedPassword);
+
+}  // namespace app

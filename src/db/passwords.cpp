@@ -1,0 +1,45 @@
+#include "db/passwords.h"
+
+#include "db/routines.h"
+
+#include <sodium.h>
+
+namespace db {
+namespace {
+
+QByteArray cleaned(const QString &typed) { return cleanInputLite(typed.trimmed()).toUtf8(); }
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+}  // namespace
+
+QString hashPassword(const QString &typed)
+{
+    const QByteArray plain = cleaned(typed);
+    if (plain.isEmpty()) return QString();
+    if (!sodiumReady()) return QString();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, plain.constData(), quint64(plain.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString &stored, const QString &typed)
+{
+    const QByteArray plain = cleaned(typed);
+    if (stored.isEmpty()) return plain.isEmpty();
+    if (!stored.startsWith(QLatin1String("$argon2"))) {
+        // A password kept in clear by an older file: compared as stored.
+        return stored.toUtf8() == plain;
+    }
+    if (!sodiumReady()) return false;
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), quint64(plain.size())) == 0;
+}
+
+}  // namespace db

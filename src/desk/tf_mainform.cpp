@@ -1,0 +1,209 @@
+#include "desk/tf_mainform.h"
+
+#include "app/session.h"
+#include "app/skin.h"
+#include "app/tf_login.h"
+#include "db/clock.h"
+#include "db/routines.h"
+#include "db/sql.h"
+#include "ui/messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+namespace desk {
+
+TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("TF_MainForm"));
+    setWindowTitle(QStringLiteral("澄川瑜伽会所管理系统"));
+    resize(1280, 760);
+    buildTopButtons();
+    buildStatusBar();
+    clockTimer = new QTimer(this);
+    clockTimer->setInterval(1000);
+    connect(clockTimer, &QTimer::timeout, this, &TF_MainForm::tickClock);
+}
+
+void TF_MainForm::buildTopButtons()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("topButtons"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(Qt::TopToolBarArea, bar);
+
+    btn_Hbgl = new QToolButton(this);
+    btn_Hbgl->setObjectName(QStringLiteral("btn_Hbgl"));
+    btn_Hbgl->setText(QStringLiteral("交班"));
+    btn_Hbgl->setToolTip(QStringLiteral("交班管理"));
+    btn_Hbgl->setPopupMode(QToolButton::InstantPopup);
+    shiftMenu = new QMenu(btn_Hbgl);
+    QAction *btnJbgl = shiftMenu->addAction(QStringLiteral("开始交班(&Z)"));
+    btnJbgl->setObjectName(QStringLiteral("btnJbgl"));
+    connect(btnJbgl, &QAction::triggered, this, &TF_MainForm::btnJbglClick);
+    btn_Hbgl->setMenu(shiftMenu);
+    bar->addWidget(btn_Hbgl);
+
+    btn_Tcxt = new QToolButton(this);
+    btn_Tcxt->setObjectName(QStringLiteral("btn_Tcxt"));
+    btn_Tcxt->setText(QStringLiteral("退出"));
+    btn_Tcxt->setToolTip(QStringLiteral("退出系统"));
+    connect(btn_Tcxt, &QToolButton::clicked, this, &QWidget::close);
+    bar->addWidget(btn_Tcxt);
+}
+
+void TF_MainForm::buildStatusBar()
+{
+    auto pane = [this](const char *name) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setContentsMargins(6, 0, 6, 0);
+        return label;
+    };
+    RzStatusPane_Rj = pane("RzStatusPane_Rj");
+    RzStatusPane_Rj->setText(QStringLiteral("澄川软件"));
+    RzStatusPane_Admin = pane("RzStatusPane_Admin");
+    RzStatusPane_Clock = pane("RzStatusPane_Clock");
+    RzStatusPane_Btns = pane("RzStatusPane_Btns");
+    RzStatusPane_Btns->setText(QStringLiteral("按F2键锁定屏幕"));
+    RzStatusPane_Help = pane("RzStatusPane_Help");
+    RzStatusPane_Help->setTextFormat(Qt::RichText);
+    connect(RzStatusPane_Help, &QLabel::linkActivated, this,
+            [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    statusBar()->addWidget(RzStatusPane_Rj);
+    statusBar()->addWidget(RzStatusPane_Admin);
+    statusBar()->addWidget(RzStatusPane_Clock);
+    statusBar()->addWidget(RzStatusPane_Btns);
+    statusBar()->addWidget(RzStatusPane_Help, 1);
+    updateOperatorPane();
+    tickClock();
+}
+
+void TF_MainForm::tickClock()
+{
+    RzStatusPane_Clock->setText(db::Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+void TF_MainForm::updateOperatorPane()
+{
+    RzStatusPane_Admin->setText(QStringLiteral("操作员：") + app::session().currentOperator);
+}
+
+void TF_MainForm::updateCaption()
+{
+    QString shortName;
+    try {
+        shortName = db::getScalar(QStringLiteral("select c_jc from cy_company order by id"));
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+    }
+    setWindowTitle(QStringLiteral("澄川瑜伽会所管理系统 [") + shortName + QStringLiteral("] 2013V1"));
+}
+
+app::TF_Login *TF_MainForm::loginDialog()
+{
+    if (!login) login = new app::TF_Login(this);
+    return login;
+}
+
+bool TF_MainForm::start()
+{
+    app::applySkin(app::storedSkin());
+    app::session().handoverText.clear();
+    loginDialog()->exec();
+    if (app::session().loginDone != QLatin1String("1")) return false;
+    RzStatusPane_Rj->setText(QStringLiteral("澄川软件"));
+    updateOperatorPane();
+    return true;
+}
+
+void TF_MainForm::firstActivation()
+{
+    if (activated) return;
+    activated = true;
+    app::Session &s = app::session();
+    s.shiftStart = db::Clock::nowText();
+    try {
+        app::loadParameters();
+        db::refreshStatuses(s.params);
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+    }
+    const QString url = s.params.homeUrl;
+    RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  <a href=\"%1\">%1</a>        专注完美 近乎苛求").arg(url));
+    s.handoverMode.clear();
+    s.handoverGoods.clear();
+    updateCaption();
+    clockTimer->start();
+    show();
+}
+
+void TF_MainForm::btnJbglClick()
+{
+    app::Session &s = app::session();
+    s.handoverText = QStringLiteral("hb");
+    loginDialog()->exec();
+    if (s.handoverText == QLatin1String("hbok")) {
+        try {
+            app::loadParameters();
+        } catch (const db::DbError &e) {
+            ui::showError(e.message(), this);
+        }
+        updateOperatorPane();
+    }
+    s.handoverText.clear();
+}
+
+void TF_MainForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TF_MainForm::closeEvent(QCloseEvent *event)
+{
+    if (!closingConfirmed) {
+        if (!ui::askYesNo(QStringLiteral("是否要退出系统？"), this)) {
+            event->ignore();
+            return;
+        }
+        closingConfirmed = true;
+        try {
+            app::writeLog(QStringLiteral("退出系统"));
+        } catch (const db::DbError &e) {
+            ui::showError(e.message(), this);
+        }
+    }
+    event->accept();
+    QApplication::quit();
+}
+
+void TF_MainForm::paintEvent(QPaintEvent *event)
+{
+    // The client area is tiled with the program's background.
+    QPainter painter(this);
+    QLinearGradient gradient(0, 0, 0, height());
+    gradient.setColorAt(0, QColor(0xe8, 0xf0, 0xf8));
+    gradient.setColorAt(1, QColor(0xc8, 0xd8, 0xea));
+    painter.fillRect(rect(), gradient);
+    QMainWindow::paintEvent(event);
+}
+
+}  // namespace desk
