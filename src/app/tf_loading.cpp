@@ -11,7 +11,8 @@ TF_Loading::TF_Loading(QWidget *parent, int stepMs) : QDialog(parent)
     setObjectName(QStringLiteral("TF_Loading"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog);
     setFixedSize(480, 260);
-    setStyleSheet(QStringLiteral("TF_Loading{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #2f6fa8,stop:1 #173d63);}"
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#TF_Loading{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #2f6fa8,stop:1 #173d63);}"
                                  "QLabel{color:white;}"));
     auto *layout = new QVBoxLayout(this);
     auto *picture = new QLabel(QStringLiteral("澄川瑜伽会所管理系统"), this);

@@ -1,20 +1,286 @@
-// Placeholder until the shared routines land.
 #include "db/routines.h"
+
+#include "db/clock.h"
+#include "db/money.h"
+#include "db/sql.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <optional>
+
 namespace db {
-QString cleanInput(const QString &t) { return t; }
-QString cleanInputLite(const QString &t) { return t; }
-QString getShortCode(const QString &) { return {}; }
-QString getNextSn(const QString &, const QString &) { return {}; }
-QString getNextBillNo(const QString &, const QString &, const QString &) { return {}; }
-QString getNextCardNo(const QString &, const QString &) { return {}; }
-QString getNextClassSn(int) { return {}; }
-void setClassCodes(int) {}
-void renameClass(int, const QString &) {}
-QString getImportField(const QString &, const QString &) { return {}; }
-Parameters loadParameters() { return {}; }
-void refreshStatuses(const Parameters &) {}
-void clearTempSales(const QString &) {}
-bool hasRight(const QString &, const QString &, int) { return false; }
-void writeLog(const QString &, const QString &) {}
-void dropTableIfExists(const QString &) {}
+namespace {
+
+// Table and column names are spliced into the SQL text; they always come
+// from code, and anything but a plain name is refused.
+const QString &requireName(const QString &name)
+{
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!plainName.match(name).hasMatch()) throw DbError(QStringLiteral("invalid table or column name: ") + name);
+    return name;
+}
+
+// SQL condition: the text expression consists of digits only (and is not
+// empty). Numbers longer than 18 digits are left out, so that the value
+// plus one stays within a 64-bit integer.
+QString allDigits(const QString &expr)
+{
+    if (connection().driverName() == QLatin1String("QPSQL"))
+        return QStringLiteral("(%1 ~ '^[0-9]{1,18}$')").arg(expr);
+    return QStringLiteral("(%1 <> '' and length(%1) <= 18 and %1 not glob '*[^0-9]*')").arg(expr);
+}
+
+// Numeric maximum read by a "select max(cast(... as bigint)) ..." statement;
+// nothing when no row qualifies.
+std::optional<qint64> numericMax(const QString &sql, const QVariantList &binds)
+{
+    const QVariant value = scalar(sql, binds);
+    if (value.isNull()) return std::nullopt;
+    return value.toLongLong();
+}
+
+QString text(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
+QString bitTextOrEmpty(const QVariant &value) { return value.isNull() ? QString() : bitText(value); }
+
+const QStringList &rightsColumns()
+{
+    static const QStringList columns{QStringLiteral("hyxf"), QStringLiteral("hygl"), QStringLiteral("tjbb"),
+                                     QStringLiteral("spsz"), QStringLiteral("xtsz")};
+    return columns;
+}
+
+QString applyReplacements(QString text, bool lite)
+{
+    // Steps in their order; the five marked steps are left out by the lite form
+    // (telephone numbers, names, notes and passwords keep "(", ")", "+", "-", "/").
+    struct Step {
+        QChar from;
+        const char16_t *to;
+        bool inLite;
+    };
+    static const Step steps[] = {
+        {u'\'', u"\u2018", true}, {u'?', u"\uFF1F", true}, {u'.', u"\u3002", true},
+        {u'*', u"", true},        {u'%', u"\uFF05", true}, {u'!', u"\uFF01", true},
+        {u'$', u"\uFFE5", true},  {u'&', u"\uFF06", true}, {u',', u"\uFF0C", true},
+        {u'(', u"\uFF08", false}, {u')', u"\uFF09", false}, {u'+', u"\uFF0B", false},
+        {u'-', u"\uFF0D", false}, {u'/', u"", false},      {u'@', u"\uFF20", true},
+        {u'^', u"", true},        {u'~', u"\uFF5E", true}, {u'`', u"", true},
+        {u'"', u"\u201C", true},
+    };
+    for (const Step &step : steps) {
+        if (lite && !step.inLite) continue;
+        text.replace(step.from, QString::fromUtf16(step.to));
+    }
+    return text;
+}
+
+}  // namespace
+
+QString cleanInput(const QString &text) { return applyReplacements(text, false); }
+
+QString cleanInputLite(const QString &text) { return applyReplacements(text, true); }
+
+// The numbering routines read the maximum and hand out the next value
+// without writing anything. The caller runs them inside the db::Transaction
+// of the action that stores the new row: BEGIN IMMEDIATE holds the write lock
+// from the read to the commit, so two desks never obtain the same number.
+
+QString getNextSn(const QString &table, const QString &column)
+{
+    const QString sql = QStringLiteral("select max(cast(%1 as bigint)) from %2 where %3")
+                            .arg(requireName(column), requireName(table), allDigits(column));
+    const std::optional<qint64> max = numericMax(sql, {});
+    if (!max) return QStringLiteral("100001");
+    return QString::number(*max + 1);
+}
+
+// The running part of a day is one digit telling how many digits follow
+// beyond five, then the count: "010001" to "099999", then "1100000" to
+// "1999999", then "21000000" ... Numbers never repeat within a day, and the
+// text order of the numbers stays their order of issue.
+QString getNextBillNo(const QString &table, const QString &column, const QString &prefix)
+{
+    const QString head = prefix + Clock::today().toString(QStringLiteral("yyMMdd"));
+    const int headLength = int(head.size());
+    const QString col = requireName(column);
+    const QString sql = QStringLiteral("select max(cast(substr(%1, ?) as bigint)) from %2 "
+                                       "where upper(substr(%1, 1, ?)) = upper(?) and length(%1) > ? and %3")
+                            .arg(col, requireName(table),
+                                 allDigits(QStringLiteral("substr(%1, %2)").arg(col).arg(headLength + 1)));
+    const std::optional<qint64> max = numericMax(sql, {headLength + 2, headLength, head, headLength + 1});
+    const qint64 count = max ? std::max<qint64>(*max + 1, 10001) : 10001;
+    const QString digits = QString::number(count);
+    const int marker = int(digits.size()) - 5;
+    if (marker > 9) throw DbError(QStringLiteral("今天的单据号已用完，不能再生成新的单据号！"));
+    return head + QString::number(marker) + digits;
+}
+
+QString getNextCardNo(const QString &table, const QString &column)
+{
+    const QString col = requireName(column);
+    const QString sql = QStringLiteral("select max(cast(substr(%1, 3) as bigint)) from %2 "
+                                       "where upper(substr(%1, 1, 2)) = 'HY' and %3")
+                            .arg(col, requireName(table), allDigits(QStringLiteral("substr(%1, 3)").arg(col)));
+    const std::optional<qint64> max = numericMax(sql, {});
+    if (!max) return QStringLiteral("HY100001");
+    return QStringLiteral("HY") + QString::number(*max + 1);
+}
+
+// Classes directly under the root get four-digit codes from "1000"; below
+// that, a class's code is its parent's code followed by three digits from
+// "100". A level that has used up its codes refuses a new class instead of
+// handing out a code twice.
+QString getNextClassSn(int gcCid)
+{
+    const QVariant parent = scalar(QStringLiteral("select gc_pid from cy_goodsclass where gc_cid=?"), {gcCid});
+    if (parent.isNull()) throw DbError(QStringLiteral("商品类别不存在！"));
+    const int parentCid = parent.toInt();
+
+    QString parentCode;
+    if (parentCid != 1) {
+        QSqlQuery query = exec(QStringLiteral("select gc_sn from cy_goodsclass where gc_cid=?"), {parentCid});
+        if (!query.next()) throw DbError(QStringLiteral("上级商品类别不存在！"));
+        parentCode = text(query.value(0));
+    }
+
+    if (parentCode.isEmpty()) {
+        const std::optional<qint64> max =
+            numericMax(QStringLiteral("select max(cast(gc_sn as bigint)) from cy_goodsclass "
+                                      "where length(gc_sn)=4 and %1")
+                           .arg(allDigits(QStringLiteral("gc_sn"))),
+                       {});
+        const qint64 next = max ? std::max<qint64>(*max + 1, 1000) : 1000;
+        if (next > 9999) throw DbError(QStringLiteral("一级类别编码已用完，不能再增加类别！"));
+        return QString::number(next);
+    }
+
+    const int length = int(parentCode.size());
+    const std::optional<qint64> max = numericMax(
+        QStringLiteral("select max(cast(substr(gc_sn, ?) as bigint)) from cy_goodsclass "
+                       "where substr(gc_sn, 1, ?) = ? and length(gc_sn) = ? and %1")
+            .arg(allDigits(QStringLiteral("substr(gc_sn, %1)").arg(length + 1))),
+        {length + 1, length, parentCode, length + 3});
+    const qint64 next = max ? std::max<qint64>(*max + 1, 100) : 100;
+    if (next > 999) throw DbError(QStringLiteral("该类别下的子类别编码已用完，不能再增加子类别！"));
+    return parentCode + QString::number(next);
+}
+
+void setClassCodes(int gcCid)
+{
+    Transaction transaction;
+    const QString code = getNextClassSn(gcCid);
+    const QString name = getScalar(QStringLiteral("select gc_name from cy_goodsclass where gc_cid=?"), {gcCid});
+    execSql(QStringLiteral("update cy_goodsclass set gc_jm=?, gc_sn=? where gc_cid=?"),
+            {getShortCode(name), code, gcCid});
+    transaction.commit();
+}
+
+void renameClass(int gcCid, const QString &newName)
+{
+    execSql(QStringLiteral("update cy_goodsclass set gc_name=?, gc_jm=? where gc_cid=?"),
+            {newName, getShortCode(newName), gcCid});
+}
+
+QString getImportField(const QString &caption, const QString &table)
+{
+    return getScalar(QStringLiteral("select i_fieldid from cy_import where i_tablename=? and i_fieldname=?"),
+                     {table, caption});
+}
+
+Parameters loadParameters()
+{
+    Parameters p;
+
+    QSqlQuery company = exec(QStringLiteral("select * from cy_company order by id limit 1"));
+    if (company.next()) {
+        p.companyName = text(company.value(QStringLiteral("c_name")));
+        p.companyTele = text(company.value(QStringLiteral("c_tele")));
+        p.companyAddress = text(company.value(QStringLiteral("c_address")));
+        p.companyShort = text(company.value(QStringLiteral("c_jc")));
+    }
+
+    QSqlQuery settings = exec(QStringLiteral("select * from cy_xtcs order by id limit 1"));
+    if (settings.next()) {
+        const auto number = [&](const char *column) { return text(settings.value(QLatin1String(column))); };
+        const auto bit = [&](const char *column) { return bitTextOrEmpty(settings.value(QLatin1String(column))); };
+        p.cs_lkcxs = bit("cs_lkcxs");
+        p.cs_mhcx = bit("cs_mhcx");
+        p.cs_qcxx = bit("cs_qcxx");
+        p.cs_mfje = number("cs_mfje");
+        p.cs_jsrjf = number("cs_jsrjf");
+        p.cs_dhjf = number("cs_dhjf");
+        p.cs_dhts = number("cs_dhts");
+        p.cs_srtx = number("cs_srtx");
+        p.cs_hytx = number("cs_hytx");
+        p.cs_ygtx = number("cs_ygtx");
+        const QVariant lateFee = settings.value(QStringLiteral("cs_ygje"));
+        p.cs_ygje = lateFee.isNull() ? QString() : Money::fromDb(lateFee).toPlain();
+        p.cs_ygky = bit("cs_ygky");
+        p.cs_txck = bit("cs_txck");
+        p.cs_tcsk = bit("cs_tcsk");
+    }
+
+    QSqlQuery backup = exec(QStringLiteral("select * from cy_backup order by id limit 1"));
+    if (backup.next()) {
+        p.back_sj = backup.value(QStringLiteral("back_sj")).toInt();
+        p.back_auto = bitTextOrEmpty(backup.value(QStringLiteral("back_auto")));
+        p.back_exit = bitTextOrEmpty(backup.value(QStringLiteral("back_exit")));
+        if (p.back_auto == QLatin1String("True")) p.back_auto = QStringLiteral("1");
+        if (p.back_exit == QLatin1String("True")) p.back_exit = QStringLiteral("1");
+    }
+
+    QSqlQuery print = exec(QStringLiteral("select pp_zjdy from cy_printset order by id limit 1"));
+    if (print.next()) p.pp_zjdy = bitTextOrEmpty(print.value(0));
+
+    p.homeUrl = QStringLiteral("http://www.ccsoft.cn");
+    return p;
+}
+
+void refreshStatuses(const Parameters &parameters)
+{
+    Transaction transaction;
+    // Expiry dates are "yyyy-MM-dd": compared with the current moment, a card
+    // expiring today is already expired.
+    execSql(QStringLiteral("update cy_hyxx set hy_status=1 where hy_dqrq<>'' and hy_dqrq is not null "
+                           "and hy_status=0 and hy_dqrq<=?"),
+            {Clock::nowText()});
+    if (switchOn(parameters.cs_ygky)) {
+        const QString today = Clock::todayText();
+        execSql(QStringLiteral("update cy_ygxx set yg_zt=0 where yg_sn in "
+                               "(select yg_sn from cy_hyxx where yg_sn<>'' and yc_end<=?)"),
+                {today});
+        execSql(QStringLiteral("update cy_hyxx set yg_sn='', yc_end='' where yg_sn<>'' and yc_end<=?"), {today});
+    }
+    transaction.commit();
+}
+
+void clearTempSales(const QString &operatorName)
+{
+    execSql(QStringLiteral("delete from cy_tempspxf where a_name=?"), {operatorName});
+}
+
+bool hasRight(const QString &role, const QString &column, int position)
+{
+    if (position < 1 || !rightsColumns().contains(column)) return false;
+    const QString rights =
+        getScalar(QStringLiteral("select %1 from cy_role where r_sn=?").arg(column), {role});
+    return position <= rights.size() && rights.at(position - 1) == QLatin1Char('1');
+}
+
+void writeLog(const QString &operatorName, const QString &note)
+{
+    execSql(QStringLiteral("insert into cy_log (log_time, a_name, log_note) values (?, ?, ?)"),
+            {Clock::nowText(), operatorName, note});
+}
+
+void dropTableIfExists(const QString &table)
+{
+    // Only a missing table is passed over; a table that cannot be dropped
+    // (held by another desk) reports the engine's error.
+    execSql(QStringLiteral("drop table if exists %1").arg(requireName(table)));
+}
+
 }  // namespace db

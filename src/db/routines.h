@@ -16,18 +16,32 @@ QString cleanInput(const QString &text);
 QString cleanInputLite(const QString &text);
 
 // Upper-case pinyin initials of a name: "小张" -> "XZ", digits and Latin
-// letters kept, blanks and punctuation dropped.
+// letters kept, blanks and punctuation dropped. First-level GB2312
+// characters take the letter of their code range; other Chinese characters
+// the initial of their Mandarin reading.
 QString getShortCode(const QString &text);
 
+// The numbering routines read the stored maximum and write nothing. Call
+// them inside the db::Transaction that stores the new row: BEGIN IMMEDIATE
+// holds the write lock from the read to the commit, so two desks never get
+// the same number. Table and column names must be plain names (DbError
+// otherwise).
+//
 // Next running number of a column: the numeric maximum of its all-digit
-// values plus one; "100001" for none.
+// values plus one ("1007" after "1006", "1000000" after "999999"); values
+// that are not all digits are passed over; "100001" for none.
 QString getNextSn(const QString &table, const QString &column);
 // Next document number: prefix, today as "yymmdd" and the day's running part
-// from "010001".
+// from "010001". The running part is a digit telling how many digits beyond
+// five the count has, then the count: after "099999" come "1100000",
+// "1100001" ..., so numbers never repeat and sort in their order of issue.
 QString getNextBillNo(const QString &table, const QString &column, const QString &prefix);
-// Next automatic card number "HY" + digits, from "HY100001".
+// Next automatic card number: "HY" + the numeric maximum of the "HY"+digits
+// card numbers plus one; "HY100001" for none.
 QString getNextCardNo(const QString &table, const QString &column);
-// The code a goods class row (by gc_cid) should get.
+// The code a goods class row (by gc_cid) should get: four digits from "1000"
+// under the root, else the parent's code and three digits from "100".
+// DbError when the row or its parent is missing or the level is full.
 QString getNextClassSn(int gcCid);
 // Gives the goods class row gc_cid its code and short code.
 void setClassCodes(int gcCid);
@@ -37,13 +51,17 @@ void renameClass(int gcCid, const QString &newName);
 // The cy_hyxx field that a spreadsheet column caption feeds, or empty.
 QString getImportField(const QString &caption, const QString &table);
 
+// Company data and parameters from the first rows of the settings tables.
 Parameters loadParameters();
-// Daily maintenance: members whose expiry has come become expired; with
-// cs_ygky on, lockers whose rental ended become free.
+// Daily maintenance, in one transaction: members whose expiry has come
+// become expired; with cs_ygky on, lockers whose rental ended become free.
 void refreshStatuses(const Parameters &parameters);
 void clearTempSales(const QString &operatorName);
+// True exactly when the character at position (from 1) of the role's rights
+// column (hyxf, hygl, tjbb, spsz or xtsz) is "1".
 bool hasRight(const QString &role, const QString &column, int position);
 void writeLog(const QString &operatorName, const QString &note);
+// Drops the table when it exists; any other failure throws DbError.
 void dropTableIfExists(const QString &table);
 
 }  // namespace db

@@ -149,7 +149,7 @@ void TF_MainForm::firstActivation()
     s.handoverGoods.clear();
     updateCaption();
     clockTimer->start();
-    show();
+    showMaximized();
 }
 
 void TF_MainForm::btnJbglClick()

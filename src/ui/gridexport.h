@@ -1,0 +1,41 @@
+#pragma once
+#include "ui/xlswriter.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace ui {
+
+class ListGrid;
+
+// The visible columns of a grid and every row of its query, as the table a
+// spreadsheet receives (money as two-decimal numbers, dates as texts).
+// Throws db::DbError.
+SheetData gridSheetData(ListGrid *grid);
+
+// "导出": asks for a file ("(*.xls)" first, "(*.xlsx)" second) and writes the
+// grid there. True when a file was written; a failure is shown to the
+// operator and gives false, as does cancelling the dialog.
+bool exportGrid(ListGrid *grid, QWidget *parent = nullptr);
+
+// The save-file dialog of the programs; a name without a suffix gets the
+// one of the chosen filter. Empty when cancelled.
+QString askSaveFileName(QWidget *parent, const QString &caption, const QStringList &filters,
+                        QString *chosenFilter = nullptr);
+
+// Tests replace the save dialog: while one lives, askSaveFileName answers
+// `answer` (empty = cancelled) with the filter matching its suffix, and
+// records what it was asked.
+class SaveDialogRecorder {
+public:
+    SaveDialogRecorder();
+    ~SaveDialogRecorder();
+    QString answer;
+    QString caption;        // last caption asked
+    QStringList filters;    // last filters offered
+    int asked = 0;
+};
+
+}  // namespace ui

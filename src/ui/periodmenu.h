@@ -1,0 +1,56 @@
+#pragma once
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+
+class QAbstractButton;
+class QMenu;
+class QWidget;
+
+namespace ui {
+
+// The quick periods of a date range, in menu order.
+enum class Period {
+    Today,               // "今天(&T)"
+    Yesterday,           // "昨天(&U)"
+    DayBeforeYesterday,  // "前天(&V)"
+    LastSevenDays,       // "最近七天(&W)": today minus 7 days to today
+    SinceLastMonth,      // "最近一月(&X)": first day of the previous month to today
+    ThisMonth,           // "本月(&Y)": first day of this month to today
+    PreviousMonth,       // "上月(&Z)": the whole previous month
+    AllTime,             // "所有时间(&A)": 2010-01-01 to today
+};
+
+struct DateRange {
+    QDate from;
+    QDate to;
+};
+
+DateRange periodRange(Period period, const QDate &today);
+QString periodCaption(Period period);
+
+// The menu `PopupMenu_Date` of a date range: the button opens it just below
+// itself; each entry sets both dates (QDateEdit, or a QLineEdit taking
+// "yyyy-MM-dd") from today's date of the clock and emits periodChosen, on
+// which the screen runs its query.
+class PeriodMenu : public QObject {
+    Q_OBJECT
+public:
+    PeriodMenu(QWidget *from, QWidget *to, QAbstractButton *button);
+    ~PeriodMenu() override;
+    // The pair of date boxes the entries fill (a window with tabs points the
+    // menu at the tab shown).
+    void setTargets(QWidget *from, QWidget *to);
+    QMenu *menu() const { return menu_; }
+    void choose(Period period);
+
+signals:
+    void periodChosen(ui::Period period);
+
+private:
+    QPointer<QWidget> from_;
+    QPointer<QWidget> to_;
+    QMenu *menu_;
+};
+
+}  // namespace ui
