@@ -116,8 +116,9 @@ QString expiryText(const QDate &join, int days)
 
 bool cardNoTaken(const QString &cardNo, const QString &exceptSn)
 {
+    // An empty exceptSn must still compare as text: a null would match nothing.
     return db::exists(QStringLiteral("select hy_sn from cy_hyxx where lower(hy_bh)=lower(?) and hy_sn<>?"),
-                      {cleanedLite(cardNo), exceptSn});
+                      {cleanedLite(cardNo), exceptSn.isNull() ? QStringLiteral("") : exceptSn});
 }
 
 CreateResult createMember(const MemberData &m)

@@ -104,7 +104,7 @@ TEST_F(MemberTest, NewOpenedMemberGetsNumberCodeDatesPaymentAndLogLine)
     EXPECT_FALSE(pay.next());
 
     EXPECT_EQ(db::getScalar(QStringLiteral("select log_note from cy_log where a_name='admin' order by id desc")),
-              QStringLiteral("新添加会员：K－001"));
+              QStringLiteral("新添加会员：K-001"));
     EXPECT_EQ(create(member(QStringLiteral("K-002"), QStringLiteral("李四"))), QStringLiteral("100002"));
 }
 
