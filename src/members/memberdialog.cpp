@@ -93,9 +93,11 @@ MemberDialog::MemberDialog(QWidget *parent) : ui::BaseDialog(parent)
     hy_jsr = textEdit("hy_jsr", 32);
     hy_jsr->setReadOnly(true);
     btnJsr = button(QStringLiteral("..."), "btnJsr");
+    btnJsr->setFixedWidth(32);
     yg_sn = textEdit("yg_sn", 8);
     yg_sn->setReadOnly(true);
     btnYg = button(QStringLiteral("..."), "btnYg");
+    btnYg->setFixedWidth(32);
     hy_note = named(new QPlainTextEdit, "hy_note");
     hy_note->setFixedHeight(60);
     connect(hy_note, &QPlainTextEdit::textChanged, this, [this] {
@@ -298,7 +300,7 @@ void MemberDialog::showPhoto(const QString &fileName)
 
 void MemberDialog::keyPressEvent(QKeyEvent *event)
 {
-    if (picker->isVisible()) {
+    if (!picker->isHidden()) {
         if (event->key() == Qt::Key_F5) {
             picker->confirm();
             event->accept();

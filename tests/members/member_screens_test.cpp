@@ -9,6 +9,7 @@
 #include "app/session.h"
 #include "db/sql.h"
 #include "support/testdb.h"
+#include "ui/gridexport.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
 #include "modal.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QFileInfo>
 
 using namespace members;
 
@@ -157,16 +160,21 @@ TEST_F(MemberScreenTest, IntroducerIsPickedByFilter)
     addMember(QStringLiteral("A2"), QStringLiteral("李四"));
     TF_Hygl_Add dialog;
     dialog.prepare();
+    dialog.show();
     child<QPushButton>(&dialog, "btnJsr")->click();
     QWidget *panel = child<QWidget>(&dialog, "RzPanel_Hy");
     ASSERT_FALSE(panel->isHidden());
     child<QLineEdit>(panel, "tKey")->setText(QStringLiteral("zs"));
     EXPECT_EQ(child<QTableView>(panel, "cxGrid1")->model()->rowCount(), 1);
-    child<QPushButton>(panel, "btnOK4")->click();
+    // While the panel is open F5 confirms the panel, not the dialog.
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &f5);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(child<QLineEdit>(&dialog, "hy_jsr")->text(), QStringLiteral("张三"));
     fillNew(&dialog, QStringLiteral("A3"), QStringLiteral("王五"));
-    child<QPushButton>(&dialog, "btnSave")->click();
+    QApplication::sendEvent(&dialog, &f5);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(value(QStringLiteral("hy_fsn"), QStringLiteral("A3")), zhang);
     EXPECT_EQ(value(QStringLiteral("hy_jsr"), QStringLiteral("A3")), QStringLiteral("张三"));
 }
@@ -328,4 +336,17 @@ TEST_F(MemberScreenTest, ListAddAndModifyOpenTheKeptDialogs)
     list.grid()->setCurrentRow(0);
     emit list.grid()->modifyRequested(0);
     EXPECT_EQ(list.grid()->currentValue(QStringLiteral("hy_mobile")).toString(), QStringLiteral("13800000000"));
+}
+
+TEST_F(MemberScreenTest, ListExportWritesTheList)
+{
+    addMember(QStringLiteral("K1"), QStringLiteral("张三"));
+    TF_Hygl list;
+    list.activate();
+    QTemporaryDir dir;
+    ui::SaveDialogRecorder save;
+    save.answer = dir.path() + QStringLiteral("/members.xls");
+    child<QPushButton>(&list, "btn_Export")->click();
+    EXPECT_EQ(save.asked, 1);
+    EXPECT_GT(QFileInfo(save.answer).size(), 0);
 }
