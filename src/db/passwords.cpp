@@ -1,6 +1,7 @@
 #include "db/passwords.h"
 
 #include "db/routines.h"
+#include "db/sql.h"
 
 #include <sodium.h>
 
@@ -21,11 +22,12 @@ QString hashPassword(const QString &typed)
 {
     const QByteArray plain = cleaned(typed);
     if (plain.isEmpty()) return QString();
-    if (!sodiumReady()) return QString();
+    // An empty result would mean "no password": a failure must not store it.
+    if (!sodiumReady()) throw DbError(QStringLiteral("密码加密组件无法初始化！"));
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, plain.constData(), quint64(plain.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-        return QString();
+        throw DbError(QStringLiteral("内存不足，无法加密密码！"));
     return QString::fromLatin1(out);
 }
 

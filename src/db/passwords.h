@@ -6,7 +6,7 @@
 namespace db {
 
 // The stored form of a typed password: empty for an empty one, else a hash of
-// cleanInputLite(trimmed).
+// cleanInputLite(trimmed). Throws DbError when no hash can be made.
 QString hashPassword(const QString &typed);
 // True when the typed password matches the stored form. An empty stored
 // password (NULL or '') matches only an empty typed one.

@@ -25,7 +25,9 @@
 
 namespace desk {
 
-TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
+TF_MainForm::TF_MainForm(QWidget *parent) : TF_MainForm(menuEntries(), parent) {}
+
+TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMainWindow(parent), entries(menu)
 {
     setObjectName(QStringLiteral("TF_MainForm"));
     setWindowTitle(QStringLiteral("澄川瑜伽会所管理系统"));
@@ -35,11 +37,15 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     clockTimer = new QTimer(this);
     clockTimer->setInterval(1000);
     connect(clockTimer, &QTimer::timeout, this, &TF_MainForm::tickClock);
+    buildCentre();
+    qApp->installEventFilter(this);
 }
+
+TF_MainForm::~TF_MainForm() { qApp->removeEventFilter(this); }
 
 void TF_MainForm::buildTopButtons()
 {
-    auto *bar = new QToolBar(this);
+    auto *bar = topBar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("topButtons"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -56,6 +62,16 @@ void TF_MainForm::buildTopButtons()
     connect(btnJbgl, &QAction::triggered, this, &TF_MainForm::btnJbglClick);
     btn_Hbgl->setMenu(shiftMenu);
     bar->addWidget(btn_Hbgl);
+
+    // The top buttons of the menu table open their screens without a right.
+    for (const MenuEntry &entry : entries) {
+        if (entry.place != Place::TopBar) continue;
+        auto *button = new QToolButton(this);
+        button->setObjectName(entry.objectName);
+        button->setText(entry.caption);
+        connect(button, &QToolButton::clicked, this, [this, entry] { runMenuEntry(entry, this); });
+        bar->addWidget(button);
+    }
 
     btn_Tcxt = new QToolButton(this);
     btn_Tcxt->setObjectName(QStringLiteral("btn_Tcxt"));
@@ -150,6 +166,7 @@ void TF_MainForm::firstActivation()
     updateCaption();
     clockTimer->start();
     showMaximized();
+    btnClearClick();
 }
 
 void TF_MainForm::btnJbglClick()
@@ -164,6 +181,7 @@ void TF_MainForm::btnJbglClick()
             ui::showError(e.message(), this);
         }
         updateOperatorPane();
+        btnClearClick();
     }
     s.handoverText.clear();
 }

@@ -1,0 +1,39 @@
+#include "admin/inputrules.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QStringList>
+
+namespace admin {
+
+void ignorePunctuation(QLineEdit *edit)
+{
+    static const QRegularExpression allowed(QStringLiteral("[^\\x{21}-\\x{2F}?@]*"));
+    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+}
+
+void digitsOnly(QLineEdit *edit, int maxDigits)
+{
+    const QRegularExpression allowed(QStringLiteral("\\d{0,%1}").arg(maxDigits));
+    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+}
+
+void moneyOnly(QLineEdit *edit, int maxChars)
+{
+    // Either up to maxChars digits, or d digits, a point and the rest of the
+    // length in decimals.
+    QStringList forms{QStringLiteral("\\d{0,%1}").arg(maxChars)};
+    for (int whole = 0; whole < maxChars; ++whole)
+        forms << QStringLiteral("\\d{%1}\\.\\d{0,%2}").arg(whole).arg(maxChars - 1 - whole);
+    const QRegularExpression allowed(forms.join(QLatin1Char('|')));
+    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+}
+
+void starMasked(QLineEdit *edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}
+
+}  // namespace admin

@@ -1,0 +1,104 @@
+#include "admin/operators.h"
+
+#include "app/session.h"
+#include "db/passwords.h"
+#include "db/routines.h"
+#include "db/sql.h"
+
+#include <QSqlQuery>
+
+namespace admin {
+namespace {
+
+std::function<void(const QString &)> &renamedHandler()
+{
+    static std::function<void(const QString &)> handler;
+    return handler;
+}
+
+}  // namespace
+
+void setCurrentOperatorRenamedHandler(std::function<void(const QString &)> handler)
+{
+    renamedHandler() = std::move(handler);
+}
+
+std::optional<OperatorRow> loadOperator(int id)
+{
+    QSqlQuery q = db::exec(QStringLiteral("select a_sn,a_name,r_sn from cy_admin where id=?"), {id});
+    if (!q.next()) return std::nullopt;
+    return OperatorRow{id, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
+}
+
+QString saveOperator(const OperatorInput &input)
+{
+    const QString trimmedName = input.name.trimmed();
+    if (trimmedName.isEmpty()) return QStringLiteral("用户名称必须填写！");
+    const QString password = input.password.trimmed();
+    if (password != input.password2.trimmed()) return QStringLiteral("两次密码输入不一致！");
+    const QString name = db::cleanInputLite(trimmedName);
+    // Hashing takes a moment: done before the write lock is taken.
+    const QString stored = db::hashPassword(password);
+
+    if (input.mode == QLatin1String("add")) {
+        db::Transaction t;
+        if (db::exists(QStringLiteral("select a_name from cy_admin where a_name=?"), {name}))
+            return QStringLiteral("用户名称不能重复！");
+        const QString sn = db::getNextSn(QStringLiteral("cy_admin"), QStringLiteral("a_sn"));
+        db::execSql(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn,a_pwd) values (?,?,?,?)"),
+                    {sn, name, input.roleSn, stored});
+        t.commit();
+        return QString();
+    }
+
+    db::Transaction t;
+    if (db::exists(QStringLiteral("select a_name from cy_admin where a_name=? and id<>?"), {name, input.id}))
+        return QStringLiteral("用户名称不能重复！");
+    const QString oldName = db::getScalar(QStringLiteral("select a_name from cy_admin where id=?"), {input.id});
+    if (password.isEmpty()) {
+        db::execSql(QStringLiteral("update cy_admin set a_name=?,r_sn=? where id=?"), {name, input.roleSn, input.id});
+    } else {
+        db::execSql(QStringLiteral("update cy_admin set a_name=?,r_sn=?,a_pwd=? where id=?"),
+                    {name, input.roleSn, stored, input.id});
+    }
+    t.commit();
+
+    app::Session &s = app::session();
+    if (!oldName.isEmpty() && oldName == s.currentOperator) {
+        s.currentRole = input.roleSn;
+        if (name != oldName) {
+            s.currentOperator = name;
+            if (renamedHandler()) renamedHandler()(name);
+        }
+    }
+    return QString();
+}
+
+QString operatorDeleteRefusal(const QString &name, const QString &sn)
+{
+    const QString business = QStringLiteral(
+        "select a_name from cy_jhd where a_name=? "
+        "union select a_name from cy_hyjfjl where a_name=? "
+        "union select a_name from cy_ygczjl where a_name=? "
+        "union select a_name from cy_sjjl where a_name=?");
+    if (db::exists(business, {name, name, name, name})) return QStringLiteral("该操作员已发生过业务，不能删除！");
+    if (sn == adminOperatorSn) return QStringLiteral("系统管理员不能删除！");
+    return QString();
+}
+
+void deleteOperator(const QString &sn) { db::execSql(QStringLiteral("delete from cy_admin where a_sn=?"), {sn}); }
+
+QString changePassword(const QString &operatorName, const QString &current, const QString &newPassword,
+                       const QString &repeated)
+{
+    if (newPassword.trimmed() != repeated.trimmed()) return QStringLiteral("新密码和验证密码不一致，不能修改密码！");
+    bool opened = false;
+    QSqlQuery q = db::exec(QStringLiteral("select a_pwd from cy_admin where a_name=?"), {operatorName});
+    while (!opened && q.next()) opened = db::verifyPassword(q.value(0).toString(), current);
+    if (!opened) return QStringLiteral("当前密码错误，不能修改密码！");
+    db::execSql(QStringLiteral("update cy_admin set a_pwd=? where a_name=?"),
+                {db::hashPassword(newPassword), operatorName});
+    return QString();
+}
+
+}  // namespace admin

@@ -1,0 +1,52 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Operators: saving from the operator dialog, the list's delete checks and
+// the password change. A function returning QString gives the refusal to
+// show, or an empty text when the action went through.
+namespace admin {
+
+// The built-in operator and its running number.
+inline const QString adminOperatorName = QStringLiteral("admin");
+inline const QString adminOperatorSn = QStringLiteral("100001");
+
+struct OperatorRow {
+    int id = 0;
+    QString sn;
+    QString name;
+    QString roleSn;
+};
+
+std::optional<OperatorRow> loadOperator(int id);
+
+struct OperatorInput {
+    QString mode;        // "add" or "modi"
+    int id = 0;          // the row being changed ("modi")
+    QString name;        // as typed
+    QString roleSn;      // key of the chosen role
+    QString password;    // as typed; "modi" keeps the stored one when empty
+    QString password2;   // the repeated password
+};
+
+// Checks in order (name, the two passwords, a name already taken) and saves.
+// Renaming or moving the logged-in operator updates the session at once and
+// tells the handler set below.
+QString saveOperator(const OperatorInput &input);
+
+// Before the question: an operator who has booked business, then the
+// built-in operator.
+QString operatorDeleteRefusal(const QString &name, const QString &sn);
+void deleteOperator(const QString &sn);
+
+// The password dialog: new passwords must agree, the current one must open
+// the stored one; then the new one is stored.
+QString changePassword(const QString &operatorName, const QString &current, const QString &newPassword,
+                       const QString &repeated);
+
+// Called with the new name whenever the logged-in operator's name changes
+// (the main window shows it in its status bar).
+void setCurrentOperatorRenamedHandler(std::function<void(const QString &newName)> handler);
+
+}  // namespace admin

@@ -1,0 +1,35 @@
+#pragma once
+#include "admin/rights.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Roles: saving a role from the dialog and the list's checks before modify
+// and delete. A function returning QString gives the refusal to show, or an
+// empty text when the action may go on.
+namespace admin {
+
+// The role every right belongs to; built in and protected.
+inline const QString adminRoleSn = QStringLiteral("100001");
+
+struct RoleRow {
+    int id = 0;
+    QString sn;
+    QString name;
+    QStringList rights;  // hyxf, hygl, tjbb, spsz, xtsz as stored
+};
+
+std::optional<RoleRow> loadRole(int id);
+
+// "add" appends a role with the next running number; "modi" changes name and
+// rights of the role with that id (its r_sn stays). Refuses an empty name.
+QString saveRole(const QString &mode, int id, const QString &typedName, const RightsChecks &checks);
+
+// Before the dialog opens in "modi" mode.
+QString roleModifyRefusal(const QString &sn);
+// Before the question: a role still used by an operator, then the built-in role.
+QString roleDeleteRefusal(const QString &sn);
+void deleteRole(int id);
+
+}  // namespace admin

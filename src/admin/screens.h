@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The admin screens the main window's system-settings panel opens. Each
+// screen is created on first use (as a child of the first parent given) and
+// kept for the rest of the run; the call shows it modally. The rights test
+// belongs to the caller.
+namespace admin {
+
+void openRoles(QWidget *parent);             // TF_Role "角色管理"
+void openOperators(QWidget *parent);         // TF_Admin "操作员设置"
+void openPasswordChange(QWidget *parent);    // TF_PwdModi "修改密码"
+void openSystemParameters(QWidget *parent);  // TF_Xtcs "系统设置"
+
+// Called with the new name after the logged-in operator was renamed in the
+// operator dialog (app::session().currentOperator already holds it), so the
+// main window can refresh its status bar.
+void setCurrentOperatorRenamedHandler(std::function<void(const QString &newName)> handler);
+
+}  // namespace admin

@@ -1,0 +1,117 @@
+#include "admin/tf_admin_sele.h"
+
+#include "admin/operators.h"
+#include "db/sql.h"
+#include "ui/keyedcombo.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace admin {
+
+TF_Admin_Sele::TF_Admin_Sele(QWidget *parent) : ui::BaseDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Admin_Sele"));
+    setModal(true);
+
+    auto *group = new QGroupBox(QStringLiteral("操作员信息"), this);
+    auto *form = new QFormLayout(group);
+    tname = new QLineEdit(group);
+    tname->setObjectName(QStringLiteral("tname"));
+    tname->setMaxLength(16);
+    comRole = new QComboBox(group);
+    comRole->setObjectName(QStringLiteral("comRole"));
+    tpwd = new QLineEdit(group);
+    tpwd->setObjectName(QStringLiteral("tpwd"));
+    tpwd1 = new QLineEdit(group);
+    tpwd1->setObjectName(QStringLiteral("tpwd1"));
+    for (QLineEdit *box : {tpwd, tpwd1}) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(16);
+    }
+    form->addRow(QStringLiteral("用户名称："), tname);
+    form->addRow(QStringLiteral("所属角色："), comRole);
+    form->addRow(QStringLiteral("用户密码："), tpwd);
+    form->addRow(QStringLiteral("验证密码："), tpwd1);
+
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &TF_Admin_Sele::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_Admin_Sele::setMode(const QString &newMode, int id)
+{
+    mode = newMode;
+    operatorId = id;
+}
+
+void TF_Admin_Sele::showEvent(QShowEvent *event)
+{
+    activate();
+    ui::BaseDialog::showEvent(event);
+}
+
+void TF_Admin_Sele::activate()
+{
+    // The stored password is never shown: the boxes stay empty and a password
+    // is changed only when one is typed.
+    tname->clear();
+    tpwd->clear();
+    tpwd1->clear();
+    const bool modi = mode == QLatin1String("modi");
+    setWindowTitle(modi ? QStringLiteral("修改操作员") : QStringLiteral("增加操作员"));
+    try {
+        ui::fillComboKeyed(comRole, QStringLiteral("cy_role"), QStringLiteral("r_name"), QString(),
+                           QStringLiteral("id"), QStringLiteral("r_sn"));
+        comRole->setCurrentIndex(comRole->count() > 0 ? 0 : -1);
+        if (!modi) return;
+        if (const std::optional<OperatorRow> row = loadOperator(operatorId)) {
+            tname->setText(row->name);
+            comRole->setCurrentIndex(ui::comboIndexOfKey(comRole, row->roleSn));
+        }
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+    }
+}
+
+void TF_Admin_Sele::btnOKClick()
+{
+    OperatorInput input;
+    input.mode = mode;
+    input.id = operatorId;
+    input.name = tname->text();
+    input.roleSn = ui::comboKey(comRole, comRole->currentIndex());
+    input.password = tpwd->text();
+    input.password2 = tpwd1->text();
+    try {
+        const QString refusal = saveOperator(input);
+        if (!refusal.isEmpty()) {
+            ui::showInfo(refusal, this);
+            return;
+        }
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return;
+    }
+    accept();
+}
+
+}  // namespace admin

@@ -1,0 +1,84 @@
+#include "admin/tf_pwdmodi.h"
+
+#include "admin/inputrules.h"
+#include "admin/operators.h"
+#include "app/session.h"
+#include "db/sql.h"
+#include "ui/messages.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace admin {
+
+TF_PwdModi::TF_PwdModi(QWidget *parent) : ui::BaseDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_PwdModi"));
+    setWindowTitle(QStringLiteral("修改密码"));
+    setModal(true);
+
+    aname = new QLabel(this);
+    aname->setObjectName(QStringLiteral("aname"));
+    tOldPwd = new QLineEdit(this);
+    tOldPwd->setObjectName(QStringLiteral("tOldPwd"));
+    tnewpwd = new QLineEdit(this);
+    tnewpwd->setObjectName(QStringLiteral("tnewpwd"));
+    tnewpwd2 = new QLineEdit(this);
+    tnewpwd2->setObjectName(QStringLiteral("tnewpwd2"));
+    for (QLineEdit *box : {tOldPwd, tnewpwd, tnewpwd2}) starMasked(box);
+    ignorePunctuation(tnewpwd);
+    ignorePunctuation(tnewpwd2);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("操  作  员："), aname);
+    form->addRow(QStringLiteral("当前密码："), tOldPwd);
+    form->addRow(QStringLiteral("新 密  码："), tnewpwd);
+    form->addRow(QStringLiteral("验证密码："), tnewpwd2);
+
+    btnOK = new QPushButton(QStringLiteral("修改(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(btnOK, &QPushButton::clicked, this, &TF_PwdModi::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TF_PwdModi::showEvent(QShowEvent *event)
+{
+    aname->setText(app::session().currentOperator);
+    tOldPwd->clear();
+    tnewpwd->clear();
+    tnewpwd2->clear();
+    ui::BaseDialog::showEvent(event);
+}
+
+void TF_PwdModi::btnOKClick()
+{
+    try {
+        const QString refusal = changePassword(aname->text(), tOldPwd->text(), tnewpwd->text(), tnewpwd2->text());
+        if (!refusal.isEmpty()) {
+            ui::showInfo(refusal, this);
+            return;
+        }
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return;
+    }
+    ui::showInfo(QStringLiteral("密码修改成功！"), this);
+    accept();
+}
+
+}  // namespace admin

@@ -1,0 +1,33 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// The queries behind the console's pages, for the member hy_sn. Every one
+// reaches the member's rows through an index on hy_sn.
+namespace desk {
+
+struct SqlText {
+    QString sql;
+    QVariantList binds;
+};
+
+SqlText visitsQuery(const QString &hySn);            // the member's latest 100 visits
+SqlText purchasesQuery(const QString &hySn);         // goods and services bought
+SqlText paymentsQuery(const QString &hySn);          // membership payments
+SqlText coachingBalanceQuery(const QString &hySn);   // lessons left per coach, item, bought/free
+SqlText coachingLessonsQuery(const QString &hySn);   // lessons taken
+SqlText remindersQuery(const QString &hySn);
+SqlText redemptionsQuery(const QString &hySn);
+SqlText leaveQuery(const QString &hySn);
+
+// Event kinds of the events page filter: every kind, locker rentals only, or
+// one event type (its lx_sn).
+inline const QString allEventKinds = QStringLiteral("-1");
+inline const QString lockerEventKind = QStringLiteral("2");
+// Events of the member: locker rentals and returns (dsort 1) and member
+// events (dsort 3). Rentals and "all kinds" are limited to the period
+// from..to; one event type is listed without a date limit.
+SqlText eventsQuery(const QString &hySn, const QString &kind, const QDate &from, const QDate &to);
+
+}  // namespace desk

@@ -1,0 +1,253 @@
+#include "desk/consolestate.h"
+
+#include "app/session.h"
+#include "db/clock.h"
+#include "db/money.h"
+#include "db/routines.h"
+#include "db/sql.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace desk {
+namespace {
+
+const QString listColumns = QStringLiteral(
+    "select a.hy_sn,a.hy_bh,a.hy_name,b.hk_name,a.hy_jrrq,a.hy_note,a.hy_jm "
+    "from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn ");
+
+QList<MemberListRow> readList(QSqlQuery query)
+{
+    QList<MemberListRow> rows;
+    while (query.next()) {
+        MemberListRow row;
+        row.hy_sn = query.value(0).toString();
+        row.hy_bh = query.value(1).toString();
+        row.hy_name = query.value(2).toString();
+        row.hk_name = query.value(3).toString();
+        row.hy_jrrq = query.value(4).toString();
+        row.hy_note = query.value(5).toString();
+        row.hy_jm = query.value(6).toString();
+        rows.append(row);
+    }
+    return rows;
+}
+
+// A LIKE pattern that finds the text anywhere, its own "%", "_" and "\"
+// taken literally (with escape '\').
+QString containsPattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+QString text(const QSqlQuery &query, const char *column) { return query.value(QLatin1String(column)).toString(); }
+
+QString numberText(const QVariant &value) { return value.isNull() ? QString() : QString::number(value.toLongLong()); }
+
+}  // namespace
+
+QStringList cardNumberForms(const QString &typed)
+{
+    const QString key = typed.trimmed();
+    QStringList forms{db::cleanInput(key)};
+    const QString lite = db::cleanInputLite(key);
+    if (!forms.contains(lite)) forms.append(lite);
+    return forms;
+}
+
+QList<MemberListRow> findMembersByCard(const QString &typed, bool partial)
+{
+    const QStringList forms = cardNumberForms(typed);
+    QStringList conditions;
+    QVariantList binds;
+    for (const QString &form : forms) {
+        if (partial) {
+            conditions << QStringLiteral("a.hy_bh like ? escape '\\'");
+            binds << containsPattern(form);
+        } else {
+            conditions << QStringLiteral("a.hy_bh=?");
+            binds << form;
+        }
+    }
+    return readList(db::exec(listColumns + QStringLiteral("and (") + conditions.join(QLatin1String(" or "))
+                                 + QStringLiteral(") order by a.hy_sn"),
+                             binds));
+}
+
+QList<MemberListRow> allMembers() { return readList(db::exec(listColumns + QStringLiteral("order by a.hy_sn"))); }
+
+QList<MemberListRow> filterMembers(const QList<MemberListRow> &rows, const QString &text)
+{
+    const QString key = text.trimmed();
+    if (key.isEmpty()) return rows;
+    QStringList forms{key};
+    for (const QString &form : cardNumberForms(key))
+        if (!forms.contains(form)) forms.append(form);
+    QList<MemberListRow> kept;
+    for (const MemberListRow &row : rows) {
+        for (const QString &form : forms) {
+            if (row.hy_bh.contains(form, Qt::CaseInsensitive) || row.hy_name.contains(form, Qt::CaseInsensitive)
+                || row.hy_sn.contains(form, Qt::CaseInsensitive) || row.hy_jm.contains(form, Qt::CaseInsensitive)) {
+                kept.append(row);
+                break;
+            }
+        }
+    }
+    return kept;
+}
+
+QString statusText(const QString &status)
+{
+    if (status == QLatin1String("1")) return QStringLiteral("到期");
+    if (status == QLatin1String("2")) return QStringLiteral("注销");
+    return QStringLiteral("正常");
+}
+
+QString windowText(const QString &sdlx, const QString &begin, const QString &end, const QString &week)
+{
+    if (sdlx == QLatin1String("1")) return begin + QLatin1Char('-') + end;
+    static const char *const days[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
+    QString result;
+    if (week.size() > 0 && week.at(0) == QLatin1Char('1')) result = QString::fromUtf8(days[0]);
+    for (int i = 1; i < 7 && i < week.size(); ++i)
+        if (week.at(i) == QLatin1Char('1')) result += QLatin1Char(',') + QString::fromUtf8(days[i]);
+    return result;
+}
+
+ConsoleState &console()
+{
+    static ConsoleState instance;
+    return instance;
+}
+
+void ConsoleState::clear() { *this = ConsoleState(); }
+
+void ConsoleState::removeNote(const QString &note)
+{
+    lMsg.remove(note);
+}
+
+bool ConsoleState::refresh(const db::Parameters &params)
+{
+    if (!hasMember()) return false;
+    return load(curHySn, params);
+}
+
+bool ConsoleState::load(const QString &member, const db::Parameters &params)
+{
+    const QString hySn = member;  // may be curHySn itself, which clear() empties
+    clear();
+    QSqlQuery row = db::exec(QStringLiteral("select a.*,b.hk_name,b.hk_iscs,b.hk_issd,b.hk_sdlx,b.hk_begin,b.hk_end,"
+                                            "b.hk_week from cy_hyxx a,cy_hyklx b "
+                                            "where a.hk_sn=b.hk_sn and a.hy_sn=?"),
+                             {hySn});
+    if (!row.next()) return false;
+
+    const QDate today = db::Clock::today();
+    const QString todayText = db::Clock::todayText();
+
+    curHySn = text(row, "hy_sn");
+    hy_bh = text(row, "hy_bh");
+    hy_name = text(row, "hy_name");
+    hk_name = text(row, "hk_name");
+    const QVariant status = row.value(QStringLiteral("hy_status"));
+    curStatus = numberText(status);
+    hyzt = statusText(curStatus);
+    curCountsVisits = db::bitText(row.value(QStringLiteral("hk_iscs")));
+    curHasWindow = db::bitText(row.value(QStringLiteral("hk_issd")));
+    curHkSn = text(row, "hk_sn");
+    hy_yxcs = numberText(row.value(QStringLiteral("hy_yxcs")));
+    const QVariant balance = row.value(QStringLiteral("hy_zhje"));
+    hy_zhje = balance.isNull() ? QString() : db::Money::fromDb(balance).display();
+    const QVariant points = row.value(QStringLiteral("hy_jf"));
+    hy_jf = points.isNull() ? QString() : db::Money::fromDb(points).toFixed2();
+    hy_kkrq = text(row, "hy_kkrq");
+    hy_dqrq = text(row, "hy_dqrq");
+    hy_jl = text(row, "hy_jl");
+    hy_hjgw = text(row, "hy_hjgw");
+    yg_sn = text(row, "yg_sn");
+    yc_end = text(row, "yc_end");
+    hy_mobile = text(row, "hy_mobile");
+    hy_tele = text(row, "hy_tele");
+    hy_note = text(row, "hy_note");
+    birthday = !text(row, "hy_sr").isEmpty() && text(row, "hy_sr") == today.toString(QStringLiteral("MM-dd"));
+
+    if (!yg_sn.isEmpty()) {
+        const QString kind = db::getScalar(QStringLiteral("select yc_zyzt from cy_ygczjl where hy_sn=? and yg_sn=? "
+                                                          "order by id desc limit 1"),
+                                           {curHySn, yg_sn});
+        if (kind == QLatin1String("1")) yc_end = notes::temporaryLocker;
+    }
+
+    skcs = db::getScalar(QStringLiteral("select count(*) from cy_hysk where hy_sn=?"), {curHySn});
+
+    if (db::bitOn(row.value(QStringLiteral("hk_issd"))))
+        yxsd = windowText(numberText(row.value(QStringLiteral("hk_sdlx"))), text(row, "hk_begin"),
+                          text(row, "hk_end"), text(row, "hk_week"));
+
+    hs_rq = db::getScalar(QStringLiteral("select hs_rq from cy_hysk where hy_sn=? order by id desc limit 1"),
+                          {curHySn});
+
+    // Notes: a later "set" replaces the text, an append adds to it.
+    if (curStatus == QLatin1String("1")) lMsg = notes::expired;
+    if (!hy_dqrq.isEmpty()) {
+        // An expiry that is not a date gives no expiry note; the rest is shown.
+        const QDate expiry = QDate::fromString(hy_dqrq, QStringLiteral("yyyy-MM-dd"));
+        if (expiry.isValid()) {
+            const qint64 days = today.daysTo(expiry);
+            if (days > 0 && days <= params.cs_hytx.toInt()) lMsg = notes::expiring;
+            if (days == 0) lMsg = notes::expired;
+        }
+    }
+    QSqlQuery leave = db::exec(QStringLiteral("select hq_begin,hq_end from cy_hyqj where hy_sn=? and hq_end>=? "
+                                              "and hq_begin<=? order by id limit 1"),
+                               {curHySn, todayText, todayText});
+    if (leave.next()) {
+        leavePeriod = leave.value(0).toString() + QStringLiteral("至") + leave.value(1).toString();
+        lMsg = notes::onLeave + leavePeriod;
+        curOnLeave = QStringLiteral("1");
+    }
+    if (birthday) lMsg += notes::birthday;
+    if (hy_kkrq.isEmpty()) {
+        lMsg += notes::notOpened;
+        curNotOpened = QStringLiteral("1");
+    }
+    if (!yg_sn.isEmpty() && !yc_end.isEmpty() && yc_end != notes::temporaryLocker && yc_end <= todayText)
+        lMsg += notes::lockerOverdue;
+
+    onAccount = db::exists(QStringLiteral("select hy_sn from cy_hygd where hy_sn=? limit 1"), {curHySn});
+    return true;
+}
+
+ConsoleRights consoleRights()
+{
+    ConsoleRights r;
+    const QString hygl = QStringLiteral("hygl"), hyxf = QStringLiteral("hyxf");
+    r.add = app::hasRight(hygl, 3);
+    r.modify = app::hasRight(hygl, 4);
+    r.photo = app::hasRight(hygl, 3);
+    r.checkIn = app::hasRight(hyxf, 1);
+    r.sale = app::hasRight(hyxf, 2);
+    r.goodsReturn = app::hasRight(hyxf, 3);
+    r.payment = app::hasRight(hyxf, 4);
+    r.paymentPrint = app::hasRight(hyxf, 5);
+    r.coachingPage = app::hasRight(hygl, 10);
+    r.eventsPage = app::hasRight(hyxf, 6);
+    r.addReminder = app::hasRight(hyxf, 7);
+    r.modifyReminder = app::hasRight(hyxf, 8);
+    r.deleteReminder = app::hasRight(hyxf, 9);
+    r.addRedemption = app::hasRight(hyxf, 10);
+    r.deleteRedemption = app::hasRight(hyxf, 11);
+    r.lockerRenewal = app::hasRight(hyxf, 13);
+    r.chooseCoach = app::hasRight(hyxf, 14);
+    r.clearCoach = app::hasRight(hyxf, 15);
+    r.leavePage = app::hasRight(hygl, 12);
+    return r;
+}
+
+}  // namespace desk

@@ -1,0 +1,60 @@
+#pragma once
+#include "desk/consolestate.h"
+
+#include <QString>
+#include <functional>
+
+// The console's actions on the member shown, apart from their widgets. Each
+// writes in one transaction and acts only on rows that still exist.
+namespace desk {
+
+namespace texts {
+inline const QString checkedIn = QStringLiteral("登记成功，欢迎光临！");
+inline const QString memberExpired = QStringLiteral("该会员已到期！");
+inline const QString notFound = QStringLiteral("该会员信息不存在！");
+inline const QString lockerRowNoDelete = QStringLiteral("衣柜租退信息不能删除！");
+inline const QString lockerRowNoModify = QStringLiteral("衣柜租退信息不能修改，请重新选择！");
+inline const QString askDeleteEvent = QStringLiteral("您确定要删除当前事件信息吗！");
+inline const QString askDeleteReminder = QStringLiteral("您确定要删除当前提醒信息吗！");
+inline const QString askDeleteRedemption = QStringLiteral("您确定要删除当前兑换商品信息吗！");
+inline const QString askDeleteLeave = QStringLiteral("您确定要删除该请假信息吗？");
+inline const QString leaveStarted = QStringLiteral("假期已开始执行，不能删除！");
+inline const QString leaveOver = QStringLiteral("该会员请假结束时间已到，不能销假！");
+}  // namespace texts
+
+struct CheckinOutcome {
+    QString message;       // refusal or success text; empty when nothing happened
+    bool recorded = false;
+};
+
+// The console's check-in of the member shown: the tests on the member as
+// stored now, then confirm() (the confirmation dialog; false stops without
+// writing), the visit with the coach of the panel, and the member read again.
+CheckinOutcome consoleCheckIn(ConsoleState &state, const db::Parameters &params, const std::function<bool()> &confirm);
+
+// Makes the coach the member's own coach.
+void setMemberCoach(const QString &hySn, const QString &coach);
+
+// The member's photo file name (below the picture folder), and saving one.
+QString memberPhoto(const QString &hySn);
+void setMemberPhoto(const QString &hySn, const QString &file);
+
+// Deletes one of the member's events (cy_hysj). True when a row was removed.
+bool deleteEvent(const QString &hySn, qint64 id);
+// Deletes one of the member's reminders (cy_tx).
+bool deleteReminder(const QString &hySn, qint64 id);
+// Deletes a redemption, the consumption lines it produced, and gives its
+// points back, only when the redemption still existed.
+bool deleteRedemption(const QString &hySn, qint64 id);
+
+enum class LeaveDeletion { Deleted, Gone, Started };
+// Deletes a leave that has not begun (its first day after today) and moves
+// the member's expiry back by its days. Started when it has begun, Gone when
+// the row no longer exists; nothing is written then.
+LeaveDeletion deleteLeave(const QString &hySn, qint64 id);
+// A leave can be ended early only while its last day is after today.
+bool leaveCanEndEarly(const QString &hqEnd);
+// A leave can be deleted only while its first day is after today.
+bool leaveCanBeDeleted(const QString &hqBegin);
+
+}  // namespace desk

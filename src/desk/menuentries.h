@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QVector>
+#include <functional>
+
+class QWidget;
+
+// The buttons through which the main window opens the other screens, as one
+// table. A screen is wired by adding a row to menuEntries().
+namespace desk {
+
+// Where a button stands.
+enum class Place {
+    TopBar,       // top buttons: no right is tested
+    MemberPanel,  // beside the member panel's own buttons
+    Page1, Page2, Page3, Page4, Page5, Page6, Page7,  // button rows of the console's pages
+    Menu2, Menu3, Menu4, Menu5,                       // the four menu panels
+};
+
+struct MenuEntry {
+    Place place = Place::Menu2;
+    QString caption;
+    QString objectName;
+    // The right: column of cy_role and position (1-based). Menu panels and
+    // the top bar test it on every click and refuse with "您没有权限进行"
+    // followed by the refusal text; the member panel and pages enable the
+    // button by it each time the console is cleared. Empty: no right needed.
+    QString rightsColumn;
+    int position = 0;
+    QString refusal;
+    // Opens the screen modally. Buttons of the member panel and the pages
+    // need a member shown (desk::console() holds it); when the screen
+    // closes, the console reads the member and the page's lists again.
+    std::function<void(QWidget *parent)> open;
+    bool needsMember = false;
+};
+
+// Every entry, in the order the buttons stand on their panel.
+QVector<MenuEntry> menuEntries();
+
+// The refusal message of a menu button: "您没有权限进行" + the entry's text.
+QString refusalMessage(const MenuEntry &entry);
+
+// Runs a menu panel or top bar button: tests the right (refusal shown in a
+// message box) and opens the screen. True when the screen was opened.
+bool runMenuEntry(const MenuEntry &entry, QWidget *parent);
+
+}  // namespace desk

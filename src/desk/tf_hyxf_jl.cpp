@@ -1,0 +1,76 @@
+#include "desk/tf_hyxf_jl.h"
+
+#include "app/session.h"
+#include "db/sql.h"
+#include "ui/listgrid.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace desk {
+
+TF_Hyxf_Jl::TF_Hyxf_Jl(QWidget *parent) : ui::BaseDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Hyxf_Jl"));
+    setWindowTitle(QStringLiteral("选择教练"));
+    cxGrid1 = new ui::ListGrid(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({{QStringLiteral("u_name"), QStringLiteral("姓名"), ui::ColumnKind::Text, 90},
+                         {QStringLiteral("du_name"), QStringLiteral("职务"), ui::ColumnKind::Text, 90},
+                         {QStringLiteral("u_zt"), QStringLiteral("状态"), ui::ColumnKind::Text, 60},
+                         {QStringLiteral("u_tele"), QStringLiteral("联系电话"), ui::ColumnKind::Text, 110},
+                         {QStringLiteral("u_address"), QStringLiteral("联系地址"), ui::ColumnKind::Text, 160},
+                         {QStringLiteral("u_note"), QStringLiteral("备注"), ui::ColumnKind::Text, 140}});
+    connect(cxGrid1, &ui::ListGrid::modifyRequested, this, &TF_Hyxf_Jl::btnOKClick);
+
+    chkXz = new QCheckBox(QStringLiteral("下次自动选择所选教练"), this);
+    chkXz->setObjectName(QStringLiteral("chkXz"));
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    connect(btnOK, &QPushButton::clicked, this, &TF_Hyxf_Jl::btnOKClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(chkXz);
+    bottom->addStretch(1);
+    bottom->addWidget(btnOK);
+    bottom->addWidget(btnExit);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(cxGrid1, 1);
+    layout->addLayout(bottom);
+    resize(720, 400);
+}
+
+bool TF_Hyxf_Jl::rememberCoach() const { return chkXz->isChecked(); }
+
+void TF_Hyxf_Jl::showEvent(QShowEvent *event)
+{
+    chkXz->setChecked(false);
+    try {
+        cxGrid1->setQuery(QStringLiteral("select a.*,b.du_name from cy_user a,cy_duty b where a.du_sn=b.du_sn and "
+                                         "(a.du_sn='100001' or a.du_sn='100003') order by a.id"));
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+    }
+    ui::BaseDialog::showEvent(event);
+}
+
+void TF_Hyxf_Jl::hideEvent(QHideEvent *event)
+{
+    cxGrid1->clear();
+    ui::BaseDialog::hideEvent(event);
+}
+
+void TF_Hyxf_Jl::btnOKClick()
+{
+    if (cxGrid1->rowCount() > 0 && cxGrid1->currentRow() >= 0)
+        app::session().handoverText = cxGrid1->currentValue(QStringLiteral("u_name")).toString();
+    accept();
+}
+
+}  // namespace desk

@@ -1,0 +1,113 @@
+#include "deskfixture.h"
+
+#include "desk/consolepages.h"
+#include "desk/consolestate.h"
+#include "desk/deskactions.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace {
+
+// Collects the text of every statement the connection runs.
+class StatementTrace {
+public:
+    StatementTrace()
+    {
+        const QVariant handle = db::connection().driver()->handle();
+        db_ = *static_cast<sqlite3 *const *>(handle.data());
+        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementTrace::callback, this);
+    }
+    ~StatementTrace() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
+    QStringList statements;
+
+private:
+    static int callback(unsigned, void *context, void *statement, void *)
+    {
+        auto *self = static_cast<StatementTrace *>(context);
+        const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt *>(statement)));
+        if (!self->statements.contains(sql)) self->statements << sql;
+        return 0;
+    }
+    sqlite3 *db_ = nullptr;
+};
+
+// Tables that grow with the club; a path of the console must never read one
+// of them whole.
+const QSet<QString> largeTables{"cy_hyxx", "cy_hysk", "cy_hyxf", "cy_hyjfjl", "cy_sjjl", "cy_sjxf", "cy_tx",
+                                "cy_hysj", "cy_ygczjl", "cy_dhsp", "cy_hyqj", "cy_hygd", "cy_goods"};
+
+// The large tables a statement reads whole, from its query plan.
+QStringList scannedLargeTables(const QString &sql)
+{
+    QHash<QString, QString> tableOf;
+    static const QRegularExpression aliased(QStringLiteral("\\b(cy_\\w+)\\s+(?!where\\b|order\\b|set\\b)(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (auto it = aliased.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        tableOf[m.captured(2)] = m.captured(1);
+    }
+    QVariantList nulls;
+    for (int i = 0; i < sql.count(QLatin1Char('?')); ++i) nulls << QVariant();
+    QSqlQuery plan = db::exec(QStringLiteral("explain query plan ") + sql, nulls);
+    QStringList scanned;
+    while (plan.next()) {
+        const QString detail = plan.value(3).toString();
+        static const QRegularExpression scan(QStringLiteral("^(SCAN|SEARCH) (\\w+)( .*AUTOMATIC.*)?"));
+        const auto m = scan.match(detail);
+        if (!m.hasMatch() || (m.captured(1) == QLatin1String("SEARCH") && m.captured(3).isEmpty())) continue;
+        const QString table = tableOf.value(m.captured(2), m.captured(2));
+        if (largeTables.contains(table)) scanned << table + QStringLiteral(": ") + detail;
+    }
+    return scanned;
+}
+
+}  // namespace
+
+class QueryPlanTest : public DeskTest {};
+
+TEST_F(QueryPlanTest, LookupPanelPagesAndCheckinUseIndexes)
+{
+    const QString sn = addMember({{"hy_bh", "8800"}, {"hk_sn", "02"}, {"hy_yxcs", 5}, {"hy_kkrq", ""},
+                                  {"yg_sn", "G1"}, {"yc_end", "2026-04-01"}});
+    insertRow("cy_hysk", {{"hy_sn", sn}, {"hs_rq", "2026-03-01 10:00:00"}});
+    insertRow("cy_ygczjl", {{"hy_sn", sn}, {"yg_sn", "G1"}, {"yc_zyzt", 0}});
+
+    QStringList statements;
+    {
+        StatementTrace trace;
+        ASSERT_EQ(desk::findMembersByCard(QStringLiteral("8800"), false).size(), 1);
+        desk::ConsoleState state;
+        ASSERT_TRUE(state.load(sn, app::session().params));
+        for (const desk::SqlText &page :
+             {desk::visitsQuery(sn), desk::purchasesQuery(sn), desk::paymentsQuery(sn), desk::coachingBalanceQuery(sn),
+              desk::coachingLessonsQuery(sn), desk::remindersQuery(sn), desk::redemptionsQuery(sn),
+              desk::leaveQuery(sn), desk::eventsQuery(sn, desk::allEventKinds, QDate(2026, 3, 1), QDate(2026, 3, 15)),
+              desk::eventsQuery(sn, desk::lockerEventKind, QDate(2026, 3, 1), QDate(2026, 3, 15)),
+              desk::eventsQuery(sn, QStringLiteral("1001"), QDate(2026, 3, 1), QDate(2026, 3, 15))})
+            db::exec(page.sql, page.binds);
+        EXPECT_TRUE(desk::consoleCheckIn(state, app::session().params, [] { return true; }).recorded);
+        statements = trace.statements;
+    }
+    ASSERT_GT(statements.size(), 15);
+    for (const QString &sql : statements) {
+        if (!sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+            && !sql.startsWith(QLatin1String("update"), Qt::CaseInsensitive)
+            && !sql.startsWith(QLatin1String("delete"), Qt::CaseInsensitive))
+            continue;
+        EXPECT_TRUE(scannedLargeTables(sql).isEmpty()) << sql.toStdString() << "\n"
+                                                       << scannedLargeTables(sql).join("\n").toStdString();
+    }
+}
+
+TEST_F(QueryPlanTest, PartialLookupReadsOnlyTheMemberTable)
+{
+    StatementTrace trace;
+    desk::findMembersByCard(QStringLiteral("88"), true);
+    ASSERT_EQ(trace.statements.size(), 1);
+    const QStringList scanned = scannedLargeTables(trace.statements.first());
+    ASSERT_EQ(scanned.size(), 1);
+    EXPECT_TRUE(scanned.first().startsWith("cy_hyxx: SCAN a")) << scanned.first().toStdString();
+}

@@ -1,0 +1,245 @@
+#include "deskfixture.h"
+
+#include "desk/tf_mainform.h"
+
+#include "ui/listgrid.h"
+#include "ui/messages.h"
+#include "ui/report.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+// Clicks a button of the modal dialog that the next step opens.
+void answerDialog(const QString &button, std::function<void(QWidget *)> before = {})
+{
+    QTimer::singleShot(0, [button, before] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        if (before) before(dialog);
+        dialog->findChild<QPushButton *>(button)->click();
+    });
+}
+
+void pressKey(QWidget *widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+}  // namespace
+
+class MainFormTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        form = std::make_unique<desk::TF_MainForm>(testEntries());
+        form->btnClearClick();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        desk::console().clear();
+        DeskTest::TearDown();
+    }
+
+    QVector<desk::MenuEntry> testEntries()
+    {
+        return {{desk::Place::Menu2, "会员信息管理", "btn_Menu2_Btn1", "hygl", 1, "会员信息查看！",
+                 [this](QWidget *) { ++opened; }},
+                {desk::Place::Page2, "增加交费", "btn_Zjjf", "hyxf", 4, "",
+                 [this](QWidget *) {
+                     ++opened;
+                     db::execSql("update cy_hyxx set hy_dqrq='2027-01-31' where hy_sn=?", {desk::console().curHySn});
+                 },
+                 true}};
+    }
+
+    template <class T> T *child(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
+    QString label(const char *name) { return child<QLabel>(name)->text(); }
+    ui::ListGrid *grid(const char *name) { return child<ui::ListGrid>(name); }
+
+    void typeCard(const QString &card)
+    {
+        child<QLineEdit>("tkh")->setText(card);
+        pressKey(child<QLineEdit>("tkh"), Qt::Key_Return);
+    }
+
+    std::unique_ptr<desk::TF_MainForm> form;
+    ui::MessageRecorder messages;
+    int opened = 0;
+};
+
+TEST_F(MainFormTest, MenuButtonsTestTheirRight)
+{
+    setRights(rights({}), rights({}));
+    child<QToolButton>("btn_Menu2_Btn1")->click();
+    EXPECT_EQ(messages.last(), "您没有权限进行会员信息查看！");
+    EXPECT_EQ(opened, 0);
+
+    setRights(rights({}), rights({1}));
+    messages.clear();
+    child<QToolButton>("btn_Menu2_Btn1")->click();
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainFormTest, ClearingAppliesTheRoleToTheConsole)
+{
+    setRights(rights({1, 6, 11}), rights({10}));
+    form->btnClearClick();
+    EXPECT_TRUE(child<QPushButton>("btn_Jsdj")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("btn_DeleSp")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("btn_Prin")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("btn_DeleTx")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("btnPhoto")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>("btn_Zjjf")->isEnabled());
+    auto *pages = child<QTabWidget>("cxPage");
+    EXPECT_TRUE(pages->isTabVisible(2));   // coaching, hygl 10
+    EXPECT_TRUE(pages->isTabVisible(4));   // events, hyxf 6
+    EXPECT_FALSE(pages->isTabVisible(6));  // leave, hygl 12
+
+    // A changed role applies at the next clearing, not before.
+    setRights(rights({4}), rights({3, 12}));
+    EXPECT_TRUE(child<QPushButton>("btn_Jsdj")->isEnabled());
+    form->btnClearClick();
+    EXPECT_FALSE(child<QPushButton>("btn_Jsdj")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("btnPhoto")->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("btn_Zjjf")->isEnabled());
+    EXPECT_TRUE(pages->isTabVisible(6));
+}
+
+TEST_F(MainFormTest, LookupShowsTheMemberOrRefuses)
+{
+    const QString sn = addMember({{"hy_bh", "6601"}, {"hy_name", "张三"}, {"hy_status", 1}, {"hy_dqrq", "2026-03-01"}});
+    insertRow("cy_hysk", {{"hy_sn", sn}, {"hs_rq", "2026-03-01 09:00:00"}});
+
+    typeCard("nothing");
+    EXPECT_EQ(messages.last(), "该会员信息不存在！");
+    EXPECT_TRUE(child<QLineEdit>("tkh")->text().isEmpty());
+
+    typeCard("6601");
+    EXPECT_EQ(messages.last(), "该会员已到期！");
+    EXPECT_EQ(label("hy_name"), "张三");
+    EXPECT_EQ(label("hyzt"), "到期");
+    EXPECT_EQ(label("lMsg"), "该会员已到期，请续费。");
+    EXPECT_EQ(grid("gridHysk")->rowCount(), 1);
+
+    child<QPushButton>("btnClear")->click();
+    EXPECT_TRUE(label("hy_name").isEmpty());
+    EXPECT_EQ(grid("gridHysk")->rowCount(), 0);
+    EXPECT_FALSE(desk::console().hasMember());
+}
+
+TEST_F(MainFormTest, SeveralHitsOpenTheSelectionList)
+{
+    db::execSql("update cy_xtcs set cs_mhcx=-1");
+    app::loadParameters();
+    addMember({{"hy_bh", "7701"}, {"hy_name", "王一"}, {"hy_jm", "WY"}});
+    addMember({{"hy_bh", "7702"}, {"hy_name", "李二"}, {"hy_jm", "LE"}});
+    typeCard("770");
+    auto *panel = child<QWidget>("RzPanel_Hy");
+    EXPECT_FALSE(panel->isHidden());
+    child<QLineEdit>("tKey")->setText("le");
+    EXPECT_EQ(child<QTableView>("cxGrid1")->model()->rowCount(), 1);
+    child<QPushButton>("btnOK4")->click();
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_EQ(label("hy_name"), "李二");
+
+    // Escape asks whether to quit, whatever has the focus.
+    messages.answers = {false};
+    pressKey(child<QLineEdit>("tKey"), Qt::Key_Escape);
+    EXPECT_EQ(messages.asked, QStringList{"是否要退出系统？"});
+}
+
+TEST_F(MainFormTest, CheckInThroughTheConfirmation)
+{
+    const QString sn = addMember({{"hy_bh", "8801"}, {"hk_sn", "02"}, {"hy_yxcs", 2}, {"hy_jl", "小张"}});
+    typeCard("8801");
+    answerDialog("btnExit");
+    child<QPushButton>("btn_Jsdj")->click();
+    EXPECT_EQ(count("cy_hysk", sn), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+
+    answerDialog("btnSave", [](QWidget *dialog) {
+        EXPECT_EQ(dialog->windowTitle(), "会员登记");
+        EXPECT_FALSE(dialog->findChild<QLabel *>("LMsg")->isHidden());  // no notes to show
+    });
+    child<QPushButton>("btn_Jsdj")->click();
+    EXPECT_EQ(messages.last(), "登记成功，欢迎光临！");
+    EXPECT_EQ(label("hy_yxcs"), "1");
+    EXPECT_EQ(label("skcs"), "1");
+    EXPECT_EQ(grid("gridHysk")->rowCount(), 1);
+    EXPECT_EQ(grid("gridHysk")->value(0, "hs_jl").toString(), "小张");
+    EXPECT_TRUE(app::session().handoverText.isEmpty());
+}
+
+TEST_F(MainFormTest, ChosenCoachCanBecomeTheMembersOwn)
+{
+    const QString sn = addMember({{"hy_bh", "9901"}, {"hy_jl", ""}});
+    typeCard("9901");
+    answerDialog("btnOK", [](QWidget *dialog) { dialog->findChild<QCheckBox *>("chkXz")->setChecked(true); });
+    child<QToolButton>("btnJl")->click();  // no coach yet: the list opens at once
+    EXPECT_EQ(label("hy_jl"), "小张");    // the seeded coach
+    EXPECT_EQ(memberValue(sn, "hy_jl"), "小张");
+}
+
+TEST_F(MainFormTest, PageActionsReadTheMemberAgain)
+{
+    const QString sn = addMember({{"hy_bh", "5501"}, {"hy_dqrq", "2026-03-20"}, {"hy_jf", 0}});
+    const qint64 redemption = insertRow("cy_dhsp", {{"hy_sn", sn}, {"g_sn", "000000"}, {"dh_jf", 50}});
+    insertRow("cy_hyqj", {{"hy_sn", sn}, {"hq_begin", "2026-03-10"}, {"hq_end", "2026-03-12"}, {"hq_ts", 3}});
+    typeCard("5501");
+    EXPECT_EQ(label("lMsg"), "该会员快要到期，请及时续费。");
+
+    // A renewal through a page's screen shows at once.
+    auto *pages = child<QTabWidget>("cxPage");
+    pages->setCurrentIndex(1);
+    child<QPushButton>("btn_Zjjf")->click();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(label("hy_dqrq"), "2027-01-31");
+    EXPECT_TRUE(label("lMsg").isEmpty());
+
+    pages->setCurrentIndex(5);
+    ASSERT_EQ(grid("gridDhsp")->rowCount(), 1);
+    messages.answers = {true};
+    child<QPushButton>("btn_DeleSp")->click();
+    EXPECT_EQ(messages.asked.last(), "您确定要删除当前兑换商品信息吗！");
+    EXPECT_EQ(grid("gridDhsp")->rowCount(), 0);
+    EXPECT_EQ(label("hy_jf"), "50.00");
+    EXPECT_EQ(db::getScalar("select count(*) from cy_dhsp where id=?", {redemption}), "0");
+
+    pages->setCurrentIndex(6);
+    ASSERT_EQ(grid("gridHyqj")->rowCount(), 1);
+    messages.clear();
+    child<QPushButton>("btn_DeleQj")->click();
+    EXPECT_EQ(messages.last(), "假期已开始执行，不能删除！");
+    EXPECT_TRUE(messages.asked.isEmpty());
+    EXPECT_EQ(count("cy_hyqj", sn), 1);
+}
+
+TEST_F(MainFormTest, PaymentReport)
+{
+    const QString sn = addMember({{"hy_bh", "4401"}, {"hy_name", "赵六"}});
+    insertRow("cy_hyjfjl", {{"hy_sn", sn}, {"xf_rq", "2026-03-01 10:00:00"}, {"xf_je", 10000000}, {"xf_yhje", 500000},
+                            {"xf_ztsm", "续费等级：年卡"}});
+    typeCard("4401");
+    child<QTabWidget>("cxPage")->setCurrentIndex(1);
+    ui::PreviewRecorder previews;
+    child<QPushButton>("btn_Prin")->click();
+    ASSERT_EQ(previews.shown.size(), 1);
+    const QString html = previews.shown.first();
+    for (const char *text : {"会员充值记录", "会员卡号：4401", "会员姓名：赵六", "打印日期：", "续费等级：年卡", "记录数：1",
+                             "充值金额合计：", "优惠金额合计："})
+        EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << text;
+}
