@@ -1,0 +1,62 @@
+#include "members/screens.h"
+
+#include "members/screens_p.h"
+#include "members/tf_hygl.h"
+#include "members/tf_hygl_add.h"
+#include "members/tf_hygl_hk.h"
+#include "members/tf_hygl_modi.h"
+#include "members/tf_hyklx.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace members {
+namespace {
+
+template <typename T>
+T *kept(QPointer<T> &slot, QWidget *parent)
+{
+    if (!slot) slot = new T(parent ? parent->window() : nullptr);
+    return slot;
+}
+
+QPointer<TF_Hyklx> cardTypes;
+QPointer<TF_Hygl> memberList;
+QPointer<TF_Hygl_Add> memberAdd;
+QPointer<TF_Hygl_Modi> memberModify;
+QPointer<TF_Hygl_Hk> cardChange;
+
+}  // namespace
+
+TF_Hyklx *cardTypeScreen(QWidget *parent) { return kept(cardTypes, parent); }
+TF_Hygl *memberListScreen(QWidget *parent) { return kept(memberList, parent); }
+TF_Hygl_Add *memberAddScreen(QWidget *parent) { return kept(memberAdd, parent); }
+TF_Hygl_Modi *memberModifyScreen(QWidget *parent) { return kept(memberModify, parent); }
+TF_Hygl_Hk *cardChangeScreen(QWidget *parent) { return kept(cardChange, parent); }
+
+void openCardTypes(QWidget *parent) { cardTypeScreen(parent)->exec(); }
+
+void openMemberList(QWidget *parent) { memberListScreen(parent)->exec(); }
+
+bool openMemberAdd(QWidget *parent)
+{
+    TF_Hygl_Add *dialog = memberAddScreen(parent);
+    dialog->prepare();
+    return dialog->exec() == QDialog::Accepted;
+}
+
+bool openMemberModify(QWidget *parent, const QString &hySn)
+{
+    TF_Hygl_Modi *dialog = memberModifyScreen(parent);
+    if (!dialog->prepare(hySn)) return false;
+    return dialog->exec() == QDialog::Accepted;
+}
+
+bool openCardChange(QWidget *parent, const QString &hySn)
+{
+    TF_Hygl_Hk *dialog = cardChangeScreen(parent);
+    if (!dialog->prepare(hySn)) return false;
+    return dialog->exec() == QDialog::Accepted;
+}
+
+}  // namespace members

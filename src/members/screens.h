@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+// The member screens as the console opens them. Each screen is created on
+// first use and kept for the rest of the run; the caller tests the
+// operator's right before opening.
+namespace members {
+
+// "会员卡类型": the card type list.
+void openCardTypes(QWidget *parent);
+// The member list.
+void openMemberList(QWidget *parent);
+// "增加会员信息"; true when a member was created.
+bool openMemberAdd(QWidget *parent);
+// "修改会员信息" for the member; true when saved.
+bool openMemberModify(QWidget *parent, const QString &hySn);
+// "会员换卡" for the member; true when the card was changed.
+bool openCardChange(QWidget *parent, const QString &hySn);
+
+}  // namespace members

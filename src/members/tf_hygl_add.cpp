@@ -1,0 +1,88 @@
+#include "members/tf_hygl_add.h"
+
+#include "members/memberpicker.h"
+
+#include "app/session.h"
+#include "db/clock.h"
+#include "db/sql.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace members {
+
+TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MemberDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Hygl_Add"));
+    setWindowTitle(QStringLiteral("增加会员信息"));
+    datesRow->hide();
+    groupPic->hide();
+    connect(comHylx, &QComboBox::currentIndexChanged, this, [this] { takeTypeValues(); });
+    connect(btnJsr, &QPushButton::clicked, this, [this] { picker->open(); });
+}
+
+void TF_Hygl_Add::prepare()
+{
+    createdSn_.clear();
+    try {
+        fillLists();
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+    }
+    comHylx->setCurrentIndex(comHylx->count() > 0 ? 0 : -1);
+    hy_yxcs->setValue(0);
+    hy_yxts->setValue(0);
+    tJe->setText(QStringLiteral("0.00"));
+    takeTypeValues();
+    hy_yxcs->setEnabled(app::hasRight(QStringLiteral("hygl"), 7));
+    hy_yxts->setEnabled(app::hasRight(QStringLiteral("hygl"), 7));
+    tJe->setEnabled(app::hasRight(QStringLiteral("hygl"), 6));
+    hy_bh->clear();
+    hy_name->clear();
+    comJzfs->setCurrentIndex(0);
+    hy_jrrq->setDate(db::Clock::today());
+    hy_mm->clear();
+    hy_mm1->clear();
+    hy_tele->clear();
+    hy_mobile->clear();
+    tYue->setValue(0);
+    tRi->setValue(0);
+    comSex->setCurrentIndex(0);
+    selectText(comJl, QString());
+    selectText(comHjgw, QString());
+    comJsxq->setCurrentIndex(-1);
+    comJsxq->setCurrentText(QString());
+    clearIntroducer();
+    yg_sn->clear();
+    hy_note->clear();
+    showPhoto(QString());
+    chkKk->setChecked(true);
+    picker->hide();
+    hy_bh->setFocus();
+}
+
+void TF_Hygl_Add::save()
+{
+    try {
+        const CreateResult result = createMember(collect());
+        if (!result.message.isEmpty()) {
+            ui::showInfo(result.message, this);
+            return;
+        }
+        createdSn_ = result.hySn;
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return;
+    }
+    accept();
+}
+
+}  // namespace members

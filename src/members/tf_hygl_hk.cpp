@@ -1,0 +1,120 @@
+#include "members/tf_hygl_hk.h"
+
+#include "members/memberrecords.h"
+
+#include "db/sql.h"
+#include "ui/messages.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace members {
+namespace {
+
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QLineEdit *passwordEdit(const char *name)
+{
+    auto *edit = named(new QLineEdit, name);
+    edit->setMaxLength(16);
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+}  // namespace
+
+TF_Hygl_Hk::TF_Hygl_Hk(QWidget *parent) : ui::BaseDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Hygl_Hk"));
+    setWindowTitle(QStringLiteral("会员换卡"));
+    setModal(true);
+
+    lbh = named(new QLabel, "hy_bh");
+    lname = named(new QLabel, "hy_name");
+    lzt = named(new QLabel, "status");
+    ldqrq = named(new QLabel, "hy_dqrq");
+    auto *group = new QGroupBox(QStringLiteral("会员卡信息"));
+    auto *info = new QFormLayout(group);
+    info->addRow(QStringLiteral("会员卡号："), lbh);
+    info->addRow(QStringLiteral("会员姓名："), lname);
+    info->addRow(QStringLiteral("会员状态："), lzt);
+    info->addRow(QStringLiteral("到期日期："), ldqrq);
+
+    tbh = named(new QLineEdit, "tbh");
+    tbh->setMaxLength(32);
+    toldmm = passwordEdit("toldmm");
+    tmm = passwordEdit("tmm");
+    tmm1 = passwordEdit("tmm1");
+    auto *inputs = new QFormLayout;
+    inputs->addRow(QStringLiteral("新的卡号："), tbh);
+    inputs->addRow(QStringLiteral("旧卡密码："), toldmm);
+    inputs->addRow(QStringLiteral("新卡密码："), tmm);
+    inputs->addRow(QStringLiteral("确认密码："), tmm1);
+
+    auto *btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
+    auto *btnExit = named(new QPushButton(QStringLiteral("退出(Esc)")), "btnExit");
+    btnOK->setAutoDefault(false);
+    btnExit->setAutoDefault(false);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Hygl_Hk::save);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(inputs);
+    layout->addLayout(buttons);
+}
+
+bool TF_Hygl_Hk::prepare(const QString &hySn)
+{
+    QVariantMap row;
+    try {
+        row = loadMember(hySn);
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return false;
+    }
+    if (row.isEmpty()) return false;
+    hySn_ = hySn;
+    lbh->setText(row.value(QStringLiteral("hy_bh")).toString());
+    lname->setText(row.value(QStringLiteral("hy_name")).toString());
+    lzt->setText(statusText(row.value(QStringLiteral("hy_status")).toInt()));
+    ldqrq->setText(row.value(QStringLiteral("hy_dqrq")).toString());
+    tbh->clear();
+    toldmm->clear();
+    tmm->clear();
+    tmm1->clear();
+    tbh->setFocus();
+    return true;
+}
+
+void TF_Hygl_Hk::save()
+{
+    try {
+        const QString refusal = changeCard(hySn_, {tbh->text(), toldmm->text(), tmm->text(), tmm1->text()});
+        if (!refusal.isEmpty()) {
+            ui::showInfo(refusal, this);
+            return;
+        }
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return;
+    }
+    ui::showInfo(QStringLiteral("换卡成功！"), this);
+    accept();
+}
+
+}  // namespace members
