@@ -2,6 +2,8 @@
 
 #include "admin/screens.h"
 #include "app/session.h"
+#include "desk/consolestate.h"
+#include "members/screens.h"
 #include "db/sql.h"
 #include "ui/messages.h"
 
@@ -29,6 +31,14 @@ QVector<MenuEntry> menuEntries()
     QVector<MenuEntry> entries;
     entries.append({Place::TopBar, QStringLiteral("门禁系统"), QStringLiteral("btn_Mjgl"), QString(), 0, QString(),
                     startGate});
+    entries.append({Place::MemberPanel, QStringLiteral("添加会员"), QStringLiteral("btnAdd"), QStringLiteral("hygl"), 3,
+                    QString(), [](QWidget *parent) { members::openMemberAdd(parent); }});
+    entries.append({Place::MemberPanel, QStringLiteral("修改会员"), QStringLiteral("btnModi"), QStringLiteral("hygl"), 4,
+                    QString(), [](QWidget *parent) { members::openMemberModify(parent, console().curHySn); }, true});
+    entries.append({Place::Menu2, QStringLiteral("会员信息管理"), QStringLiteral("btn_Menu2_Btn1"), QStringLiteral("hygl"), 1,
+                    QStringLiteral("会员信息查看！"), members::openMemberList});
+    entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), QStringLiteral("xtsz"), 1,
+                    QStringLiteral("会员卡类型！"), members::openCardTypes});
     entries.append({Place::Menu5, QStringLiteral("操作员设置"), QStringLiteral("btn_Menu5_Btn4"), QStringLiteral("xtsz"), 4,
                     QStringLiteral("操作员设置！"), admin::openOperators});
     entries.append({Place::Menu5, QStringLiteral("角色管理"), QStringLiteral("btn_Menu5_Btn5"), QStringLiteral("xtsz"), 5,

@@ -84,7 +84,18 @@ QString nextMemberSn(const QString &pictureDir)
     const QSqlDatabase connection = db::connection();
     for (const QString &table : connection.tables(QSql::Tables)) {
         if (!connection.record(table).contains(QStringLiteral("hy_sn"))) continue;
-        next = std::max(next, snValue(db::getNextSn(table, QStringLiteral("hy_sn"))));
+        if (table.compare(QLatin1String("cy_hyxx"), Qt::CaseInsensitive) == 0) {
+            next = std::max(next, snValue(db::getNextSn(table, QStringLiteral("hy_sn"))));
+            continue;
+        }
+        // The ledgers only keep numbers of members that may since have been
+        // deleted. Their highest number is read through the hy_sn index, so
+        // adding a member does not read every visit and sale of the club;
+        // only a ledger whose highest text is not a number is counted whole.
+        const QString top = db::getScalar(
+            QStringLiteral("select hy_sn from %1 where hy_sn<>'' order by hy_sn desc limit 1").arg(table));
+        const qlonglong topValue = snValue(top);
+        next = std::max(next, topValue > 0 ? topValue + 1 : snValue(db::getNextSn(table, QStringLiteral("hy_sn"))));
     }
     const QDir pictures(pictureDir.isEmpty() ? pictureFolder() : pictureDir);
     if (pictures.exists()) {
