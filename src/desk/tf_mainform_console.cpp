@@ -922,6 +922,19 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
                 close();
                 return true;
             }
+            // The console's buttons named after a key ("健身登记(F8)",
+            // "增加消费(F5)", "会员退货(F4)") answer that key while visible.
+            if (key == Qt::Key_F8 || key == Qt::Key_F5 || key == Qt::Key_F4) {
+                const QString label = key == Qt::Key_F8 ? QStringLiteral("(F8)")
+                                      : key == Qt::Key_F5 ? QStringLiteral("(F5)")
+                                                          : QStringLiteral("(F4)");
+                for (QPushButton *button : findChildren<QPushButton *>()) {
+                    if (button->text().endsWith(label) && button->isVisible() && button->isEnabled()) {
+                        button->click();
+                        return true;
+                    }
+                }
+            }
         }
     }
     if (watched == imgBall_Up && event->type() == QEvent::MouseButtonPress) {

@@ -184,6 +184,24 @@ TEST_F(MainFormTest, CheckInThroughTheConfirmation)
     EXPECT_TRUE(app::session().handoverText.isEmpty());
 }
 
+TEST_F(MainFormTest, F8ChecksInFromTheCardBox)
+{
+    const QString sn = addMember({{"hy_bh", "8802"}, {"hk_sn", "02"}, {"hy_yxcs", 2}});
+    form->show();
+    typeCard("8802");
+    answerDialog("btnSave");
+    pressKey(child<QLineEdit>("tkh"), Qt::Key_F8);
+    EXPECT_EQ(messages.last(), "登记成功，欢迎光临！");
+    EXPECT_EQ(count("cy_hysk", sn), 1);
+
+    // Without the right the button is disabled, and so is its key.
+    setRights(rights({}), rights({}));
+    form->btnClearClick();
+    typeCard("8802");
+    pressKey(child<QLineEdit>("tkh"), Qt::Key_F8);
+    EXPECT_EQ(count("cy_hysk", sn), 1);
+}
+
 TEST_F(MainFormTest, ChosenCoachCanBecomeTheMembersOwn)
 {
     const QString sn = addMember({{"hy_bh", "9901"}, {"hy_jl", ""}});
