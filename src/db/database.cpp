@@ -26,27 +26,32 @@ OpenResult openDatabase(const QString &path)
     const bool existed = info.exists();
     if (!existed) QDir().mkpath(info.absolutePath());
 
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    if (!database.open()) {
-        result.error = database.lastError().databaseText().isEmpty() ? database.lastError().text()
-                                                                    : database.lastError().databaseText();
-        return result;
-    }
-    try {
-        // Only a file we create gets its journal mode set; the mode is stored
-        // in the file. An existing file is not changed at start.
-        if (!existed) execSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-        execSql(QStringLiteral("PRAGMA synchronous=FULL"));
-        getScalar(QStringLiteral("select count(*) from sqlite_master"));
-        if (!existed) {
-            initialiseDatabase();
-            ensureSkinTable();
-            result.created = true;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+        database.setDatabaseName(path);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        if (!database.open()) {
+            const QSqlError error = database.lastError();
+            result.error = error.databaseText().isEmpty() ? error.text() : error.databaseText();
         }
-    } catch (const DbError &e) {
-        result.error = e.message();
+    }
+    if (result.error.isEmpty()) {
+        try {
+            // Only a file we create gets its journal mode set; the mode is
+            // stored in the file. An existing file is not changed at start.
+            if (!existed) execSql(QStringLiteral("PRAGMA journal_mode=WAL"));
+            execSql(QStringLiteral("PRAGMA synchronous=FULL"));
+            getScalar(QStringLiteral("select count(*) from sqlite_master"));
+            if (!existed) {
+                initialiseDatabase();
+                ensureSkinTable();
+                result.created = true;
+            }
+        } catch (const DbError &e) {
+            result.error = e.message();
+        }
+    }
+    if (!result.error.isEmpty()) {
         closeDatabase();
         if (!existed) QFile::remove(path);
         return result;

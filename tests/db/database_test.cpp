@@ -1,0 +1,63 @@
+#include "db/database.h"
+#include "db/schema.h"
+#include "db/sql.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int tableCount()
+{
+    return db::getScalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name like 'cy\\_%' escape '\\'"))
+        .toInt();
+}
+
+TEST(Database, MissingFileIsCreatedWithEveryTableAndTheSkinRow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/data/jsf.db");
+    const db::OpenResult result = db::openDatabase(path);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.created);
+    EXPECT_EQ(tableCount(), db::tableNames().size() + 1);
+    EXPECT_EQ(db::getScalar(QStringLiteral("select count(*) from cy_skin")), QStringLiteral("1"));
+    EXPECT_EQ(db::getScalar(QStringLiteral("select a_name from cy_admin")), QStringLiteral("admin"));
+    EXPECT_EQ(db::getScalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    db::closeDatabase();
+}
+
+TEST(Database, AnExistingFileIsNeverChangedAtStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/jsf.db");
+    ASSERT_TRUE(db::openDatabase(path).ok);
+    db::execSql(QStringLiteral("drop table cy_yxhy"));
+    db::execSql(QStringLiteral("update cy_company set c_jc='我的会所'"));
+    db::closeDatabase();
+
+    const db::OpenResult again = db::openDatabase(path);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_FALSE(again.created);
+    EXPECT_EQ(tableCount(), db::tableNames().size());  // the dropped table stays dropped
+    EXPECT_EQ(db::getScalar(QStringLiteral("select c_jc from cy_company")), QStringLiteral("我的会所"));
+    db::closeDatabase();
+}
+
+TEST(Database, AFileThatIsNoDatabaseReportsTheEnginesMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/jsf.db");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    const db::OpenResult result = db::openDatabase(path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.isEmpty());
+    EXPECT_TRUE(QFile::exists(path));  // the operator's file is left alone
+    db::closeDatabase();
+}
+
+}  // namespace
