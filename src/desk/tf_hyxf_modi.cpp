@@ -1,0 +1,165 @@
+#include "desk/tf_hyxf_modi.h"
+
+#include "app/session.h"
+#include "db/sql.h"
+#include "ui/keyedcombo.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace desk {
+
+using db::Money;
+
+namespace {
+Money numberOf(const QLineEdit *edit) { return Money::parse(edit->text()).value_or(Money()); }
+}  // namespace
+
+TF_Hyxf_Modi::TF_Hyxf_Modi(QWidget *parent) : ui::BaseDialog(parent)
+{
+    setObjectName(QStringLiteral("TF_Hyxf_Modi"));
+    setWindowTitle(QStringLiteral("商品信息(商品销售)"));
+    auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto number = [this](const char *name, int maxLength) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setMaxLength(maxLength);
+        edit->setAlignment(Qt::AlignRight);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d*(\\.\\d{0,2})?$")), edit));
+        return edit;
+    };
+    gsn = label("gsn");
+    gname = label("gname");
+    dwname = label("dwname");
+    gbz = label("gbz");
+    tgsj = number("tgsj", 8);
+    tdzl = number("tdzl", 5);
+    tsl = number("tsl", 7);
+    lzje = label("lzje");
+    lFwyg = new QLabel(QStringLiteral("服务员工："), this);
+    lFwyg->setObjectName(QStringLiteral("lFwyg"));
+    comFwyg = new QComboBox(this);
+    comFwyg->setObjectName(QStringLiteral("comFwyg"));
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnCancel = new QPushButton(QStringLiteral("退出(Esc)"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    for (QPushButton *b : {btnOK, btnCancel}) b->setAutoDefault(false);
+
+    auto *discountRow = new QHBoxLayout;
+    discountRow->addWidget(tdzl);
+    discountRow->addWidget(new QLabel(QStringLiteral("1为不打折,0.8为打8折"), this));
+    auto *staffRow = new QHBoxLayout;
+    staffRow->addWidget(lFwyg);
+    staffRow->addWidget(comFwyg, 1);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("商品编号："), gsn);
+    form->addRow(QStringLiteral("商品名称："), gname);
+    form->addRow(QStringLiteral("单        位："), dwname);
+    form->addRow(QStringLiteral("备        注："), gbz);
+    form->addRow(QStringLiteral("单价："), tgsj);
+    form->addRow(QStringLiteral("打折率："), discountRow);
+    form->addRow(QStringLiteral("数量："), tsl);
+    form->addRow(QStringLiteral("总计："), lzje);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(staffRow);
+    layout->addLayout(buttons);
+
+    for (QLineEdit *edit : {tgsj, tdzl, tsl}) connect(edit, &QLineEdit::textChanged, this, &TF_Hyxf_Modi::recompute);
+    connect(btnOK, &QPushButton::clicked, this, &TF_Hyxf_Modi::btnOKClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TF_Hyxf_Modi::prepare(qint64 lineId, SaleMode mode)
+{
+    lineId_ = lineId;
+    mode_ = mode;
+    try {
+        ui::fillComboPlain(comFwyg, QStringLiteral("cy_user"), QStringLiteral("u_name"), QString(), QStringLiteral("1"),
+                           QStringLiteral("u_sn"));
+        comFwyg->setCurrentIndex(0);
+        comFwyg->hide();
+        lFwyg->hide();
+        QSqlQuery row = db::exec(QStringLiteral("select a.ts_dj,a.ts_sl,a.ts_dzl,a.ts_zje,a.u_name,b.g_sn,b.g_name,"
+                                                "b.dw_name,b.g_bz,b.g_rgfw from cy_tempspxf a,cy_goods b "
+                                                "where a.g_sn=b.g_sn and a.id=? and a.a_name=?"),
+                                 {lineId, app::session().currentOperator});
+        if (!row.next()) return false;
+        gsn->setText(row.value(5).toString());
+        gname->setText(row.value(6).toString());
+        dwname->setText(row.value(7).toString());
+        gbz->setText(row.value(8).toString());
+        const bool service = db::bitOn(row.value(9));
+        comFwyg->setVisible(service);
+        lFwyg->setVisible(service);
+        if (service) comFwyg->setCurrentIndex(comFwyg->findText(row.value(4).toString()));
+        tgsj->setText(Money::fromDb(row.value(0)).toFixed2());
+        tsl->setText(Money::fromDb(row.value(1)).toFixed2());
+        tdzl->setText(Money::fromDb(row.value(2)).toFixed2());
+        lzje->setText(Money::fromDb(row.value(3)).toPlain());
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return false;
+    }
+    tsl->setFocus();
+    tsl->selectAll();
+    return true;
+}
+
+bool TF_Hyxf_Modi::run(qint64 lineId, SaleMode mode)
+{
+    if (!prepare(lineId, mode)) return false;
+    return exec() == QDialog::Accepted;
+}
+
+void TF_Hyxf_Modi::recompute()
+{
+    if (tgsj->text().isEmpty() || tdzl->text().isEmpty() || tsl->text().isEmpty()) return;
+    lzje->setText(lineTotal(numberOf(tgsj), numberOf(tdzl), numberOf(tsl)).toPlain());
+}
+
+void TF_Hyxf_Modi::btnOKClick()
+{
+    LineEdit edit;
+    edit.id = lineId_;
+    edit.price = numberOf(tgsj);
+    edit.discount = numberOf(tdzl);
+    edit.quantity = numberOf(tsl);
+    edit.staff = comFwyg->isVisibleTo(this) ? comFwyg->currentText() : QString();
+    edit.mode = mode_;
+    edit.zeroStockAllowed = db::switchOn(app::session().params.cs_lkcxs);
+    const QString op = app::session().currentOperator;
+    try {
+        const LineEditCheck check = checkLineEdit(op, edit);
+        if (!check.refusal.isEmpty()) {
+            ui::showInfo(check.refusal, this);
+            return;
+        }
+        for (const QString &question : check.questions)
+            if (!ui::askYesNo(question, this)) return;
+        saveLineEdit(op, edit);
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return;
+    }
+    accept();
+}
+
+}  // namespace desk

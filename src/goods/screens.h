@@ -1,0 +1,14 @@
+#pragma once
+
+class QWidget;
+
+// The goods screens the main window opens. Each screen is created on first
+// use and kept as a child of the parent. Rights are tested by the caller.
+namespace goods {
+
+// "商品信息管理" (the goods catalogue).
+void openGoodsCatalogue(QWidget *parent);
+// "单位管理" (the units of goods), on its own.
+void openUnits(QWidget *parent);
+
+}  // namespace goods
