@@ -373,7 +373,7 @@ void TF_Hyxf_Xf::btnOk2Click()
     request.gSn = cxGridGoods->currentValue(QStringLiteral("g_sn")).toString();
     request.quantity = quantity;
     request.discount = member_.discount();
-    request.staff = comFwyg->isVisibleTo(this) ? comFwyg->currentText() : QString();
+    request.staff = comFwyg->isHidden() ? QString() : comFwyg->currentText();
     request.mode = mode_;
     request.zeroStockAllowed = db::switchOn(session.params.cs_lkcxs);
     try {

@@ -51,3 +51,40 @@ protected:
     }
     static int count(const QString &sql, const QVariantList &binds = {}) { return db::scalar(sql, binds).toInt(); }
 };
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+// Runs `drive` on the next modal dialog that opens (a payment dialog, the
+// line editor...) while the test is inside the click that opens it; the
+// dialog is closed afterwards if `drive` left it open.
+inline void whenModalOpens(std::function<void(QDialog *)> drive)
+{
+    QWidget *before = QApplication::activeModalWidget();
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, before, drive, ticks] {
+        if (++*ticks > 400) {
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog == before) return;
+        timer->stop();
+        timer->deleteLater();
+        drive(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    timer->start();
+}
+
+template <typename T>
+T *named(const QObject *parent, const char *name)
+{
+    return parent->findChild<T *>(QLatin1String(name));
+}
