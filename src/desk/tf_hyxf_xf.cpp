@@ -122,6 +122,7 @@ TF_Hyxf_Xf::TF_Hyxf_Xf(QWidget *parent) : ui::BaseDialog(parent)
     tsl = new QLineEdit(QStringLiteral("1"), RzPanel_Goods);
     tsl->setObjectName(QStringLiteral("tsl"));
     tsl->setMaxLength(6);
+    tsl->setMaximumWidth(80);
     tsl->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d*$")), tsl));
     lFwyg = new QLabel(QStringLiteral("服务员工："), RzPanel_Goods);
     lFwyg->setObjectName(QStringLiteral("lFwyg"));
