@@ -40,14 +40,9 @@ TF_Admin_Sele::TF_Admin_Sele(QWidget *parent) : ui::BaseDialog(parent)
     form->addRow(QStringLiteral("用户密码："), tpwd);
     form->addRow(QStringLiteral("验证密码："), tpwd1);
 
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    btnCancel = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
+    QHBoxLayout *buttons = ui::buttonRow({btnOK, btnCancel});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);

@@ -39,14 +39,9 @@ TF_PwdModi::TF_PwdModi(QWidget *parent) : ui::BaseDialog(parent)
     form->addRow(QStringLiteral("新 密  码："), tnewpwd);
     form->addRow(QStringLiteral("验证密码："), tnewpwd2);
 
-    btnOK = new QPushButton(QStringLiteral("修改(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    btnOK = ui::button(QStringLiteral("修改(F5)"), QStringLiteral("btnOK"), this);
+    btnExit = ui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
+    QHBoxLayout *buttons = ui::buttonRow({btnOK, btnExit});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

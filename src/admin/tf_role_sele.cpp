@@ -43,14 +43,9 @@ TF_Role_Sele::TF_Role_Sele(QWidget *parent) : ui::BaseDialog(parent)
     chkSele->setObjectName(QStringLiteral("chkSele"));
     rightsBox->addWidget(chkSele);
 
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    btnOK = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    btnCancel = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this);
+    QHBoxLayout *buttons = ui::buttonRow({btnOK, btnCancel});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(info);

@@ -45,20 +45,15 @@ TF_Hyxf_Dj::TF_Hyxf_Dj(QWidget *parent) : ui::BaseDialog(parent)
     noteLayout->addWidget(LMsg);
     noteLayout->addStretch(1);
 
-    btnSave = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnSave = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnSave"), this);
+    btnExit = ui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
     connect(btnSave, &QPushButton::clicked, this, &TF_Hyxf_Dj::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *top = new QHBoxLayout;
     top->addWidget(photoGroup);
     top->addWidget(noteGroup, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnExit);
+    QHBoxLayout *buttons = ui::buttonRow({btnSave, btnExit});
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

@@ -28,10 +28,8 @@ TF_Hyxf_Jl::TF_Hyxf_Jl(QWidget *parent) : ui::BaseDialog(parent)
 
     chkXz = new QCheckBox(QStringLiteral("下次自动选择所选教练"), this);
     chkXz->setObjectName(QStringLiteral("chkXz"));
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"), this);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnOK = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this);
+    btnExit = ui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this);
     connect(btnOK, &QPushButton::clicked, this, &TF_Hyxf_Jl::btnOKClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,6 +1,7 @@
 #include "members/memberpicker.h"
 
 #include "db/sql.h"
+#include "ui/basedialog.h"
 #include "ui/messages.h"
 
 #include <QHBoxLayout>
@@ -75,12 +76,8 @@ MemberPicker::MemberPicker(QWidget *parent) : QFrame(parent)
     });
     connect(view_, &QTableView::doubleClicked, this, &MemberPicker::confirm);
 
-    auto *btnOK4 = new QPushButton(QStringLiteral("确定(F5)"));
-    btnOK4->setObjectName(QStringLiteral("btnOK4"));
-    auto *btnExit4 = new QPushButton(QStringLiteral("取消(Esc)"));
-    btnExit4->setObjectName(QStringLiteral("btnExit4"));
-    btnOK4->setAutoDefault(false);
-    btnExit4->setAutoDefault(false);
+    auto *btnOK4 = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK4"), nullptr, false);
+    auto *btnExit4 = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnExit4"), nullptr, false);
     connect(btnOK4, &QPushButton::clicked, this, &MemberPicker::confirm);
     connect(btnExit4, &QPushButton::clicked, this, &MemberPicker::cancel);
 

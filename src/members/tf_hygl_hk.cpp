@@ -61,16 +61,11 @@ TF_Hygl_Hk::TF_Hygl_Hk(QWidget *parent) : ui::BaseDialog(parent)
     inputs->addRow(QStringLiteral("新卡密码："), tmm);
     inputs->addRow(QStringLiteral("确认密码："), tmm1);
 
-    auto *btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
-    auto *btnExit = named(new QPushButton(QStringLiteral("退出(Esc)")), "btnExit");
-    btnOK->setAutoDefault(false);
-    btnExit->setAutoDefault(false);
+    auto *btnOK = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this, false);
+    auto *btnExit = ui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this, false);
     connect(btnOK, &QPushButton::clicked, this, &TF_Hygl_Hk::save);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
+    QHBoxLayout *buttons = ui::buttonRow({btnOK, btnExit});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);

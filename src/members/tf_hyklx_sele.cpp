@@ -117,16 +117,11 @@ TF_Hyklx_Sele::TF_Hyklx_Sele(QWidget *parent) : ui::BaseDialog(parent)
     connect(rDay, &QRadioButton::toggled, this, &TF_Hyklx_Sele::showPanel);
     connect(rWeek, &QRadioButton::toggled, this, &TF_Hyklx_Sele::showPanel);
 
-    auto *btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
-    auto *btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)")), "btnCancel");
-    btnOK->setAutoDefault(false);
-    btnCancel->setAutoDefault(false);
+    auto *btnOK = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this, false);
+    auto *btnCancel = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this, false);
     connect(btnOK, &QPushButton::clicked, this, &TF_Hyklx_Sele::save);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
+    QHBoxLayout *buttons = ui::buttonRow({btnOK, btnCancel});
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

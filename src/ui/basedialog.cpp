@@ -1,5 +1,6 @@
 #include "ui/basedialog.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -17,6 +18,22 @@ void BaseDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent, bool autoDefault)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(objectName);
+    b->setAutoDefault(autoDefault);
+    return b;
+}
+
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget *b : buttons) row->addWidget(b);
+    return row;
 }
 
 }  // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <initializer_list>
 
+class QHBoxLayout;
 class QPushButton;
 
 namespace ui {
@@ -17,5 +19,12 @@ protected:
     // The button F5 clicks; by default the child named "btnOK".
     virtual QPushButton *confirmButton() const;
 };
+
+// A dialog button with its caption and object name. Without autoDefault,
+// Enter stays with the edit boxes instead of pressing the button.
+QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent = nullptr,
+                    bool autoDefault = true);
+// Buttons side by side at the right edge, in the order given.
+QHBoxLayout *buttonRow(std::initializer_list<QWidget *> buttons);
 
 }  // namespace ui
