@@ -3,6 +3,9 @@
 #include "admin/screens.h"
 #include "app/session.h"
 #include "desk/consolestate.h"
+#include "desk/tf_hyxf_xf.h"
+#include "desk/tf_mainform.h"
+#include "goods/screens.h"
 #include "members/screens.h"
 #include "db/sql.h"
 #include "ui/messages.h"
@@ -18,6 +21,23 @@ namespace {
 void startGate(QWidget *)
 {
     QProcess::startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/clubgate"), {});
+}
+
+// "增加消费(F5)" and "会员退货(F4)": only for an active member. After a
+// confirmed sale or return the console is cleared when cs_qcxx is on;
+// otherwise it reads the member again.
+void openSaleOrReturn(QWidget *parent, bool sale)
+{
+    const ConsoleState &state = console();
+    if (state.curStatus != QLatin1String("0")) {
+        ui::showInfo(sale ? QStringLiteral("该会员已经到期或已注销，请续费。不能消费！")
+                          : QStringLiteral("该会员已经到期或已注销，请续费。不能退货！"),
+                     parent);
+        return;
+    }
+    const bool changed = sale ? openSale(parent, state.curHySn) : openReturn(parent, state.curHySn);
+    if (changed && db::switchOn(app::session().params.cs_qcxx))
+        if (auto *mainForm = qobject_cast<TF_MainForm *>(parent)) mainForm->btnClearClick();
 }
 
 }  // namespace
@@ -37,6 +57,12 @@ QVector<MenuEntry> menuEntries()
                     QString(), [](QWidget *parent) { members::openMemberModify(parent, console().curHySn); }, true});
     entries.append({Place::Menu2, QStringLiteral("会员信息管理"), QStringLiteral("btn_Menu2_Btn1"), QStringLiteral("hygl"), 1,
                     QStringLiteral("会员信息查看！"), members::openMemberList});
+    entries.append({Place::Page1, QStringLiteral("增加消费(F5)"), QStringLiteral("btn_Zjxf"), QStringLiteral("hyxf"), 2,
+                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, true); }, true});
+    entries.append({Place::Page1, QStringLiteral("会员退货(F4)"), QStringLiteral("btn_Hyth"), QStringLiteral("hyxf"), 3,
+                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, false); }, true});
+    entries.append({Place::Menu4, QStringLiteral("商品信息管理"), QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("spsz"), 1,
+                    QStringLiteral("商品基本信息！"), goods::openGoodsCatalogue});
     entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), QStringLiteral("xtsz"), 1,
                     QStringLiteral("会员卡类型！"), members::openCardTypes});
     entries.append({Place::Menu5, QStringLiteral("操作员设置"), QStringLiteral("btn_Menu5_Btn4"), QStringLiteral("xtsz"), 4,

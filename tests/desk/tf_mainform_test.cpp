@@ -261,3 +261,77 @@ TEST_F(MainFormTest, PaymentReport)
                              "充值金额合计：", "优惠金额合计："})
         EXPECT_TRUE(html.contains(QString::fromUtf8(text))) << text;
 }
+
+// The console as the program builds it, with every screen wired in.
+class ConsoleWiringTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        form = std::make_unique<desk::TF_MainForm>();
+        form->btnClearClick();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        desk::console().clear();
+        DeskTest::TearDown();
+    }
+    void typeCard(const QString &card)
+    {
+        auto *box = form->findChild<QLineEdit *>(QStringLiteral("tkh"));
+        box->setText(card);
+        pressKey(box, Qt::Key_Return);
+    }
+    QPushButton *button(const char *name) { return form->findChild<QPushButton *>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<desk::TF_MainForm> form;
+    ui::MessageRecorder messages;
+};
+
+TEST_F(ConsoleWiringTest, SaleAndReturnNeedAnActiveMember)
+{
+    addMember({{"hy_bh", "7701"}, {"hy_status", 1}, {"hy_dqrq", "2026-03-01"}});
+    addMember({{"hy_bh", "7702"}});
+    typeCard("7701");
+    button("btn_Zjxf")->click();
+    EXPECT_EQ(messages.last(), "该会员已经到期或已注销，请续费。不能消费！");
+    button("btn_Hyth")->click();
+    EXPECT_EQ(messages.last(), "该会员已经到期或已注销，请续费。不能退货！");
+
+    messages.clear();
+    typeCard("7702");
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        opened = dialog->objectName();
+        dialog->findChild<QPushButton *>("btnExit")->click();
+    });
+    button("btn_Zjxf")->click();
+    EXPECT_EQ(opened, "TF_Hyxf_Xf");
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ConsoleWiringTest, MenuButtonsRefuseWithoutTheRight)
+{
+    setRights(rights({1}), rights({}));
+    db::execSql("update cy_role set spsz='000000', xtsz='000000000' where r_sn='100001'");
+    const struct {
+        const char *button;
+        const char *message;
+    } cases[] = {
+        {"btn_Menu2_Btn1", "您没有权限进行会员信息查看！"},
+        {"btn_Menu4_Btn1", "您没有权限进行商品基本信息！"},
+        {"btn_Menu5_Btn1", "您没有权限进行会员卡类型！"},
+        {"btn_Menu5_Btn4", "您没有权限进行操作员设置！"},
+        {"btn_Menu5_Btn5", "您没有权限进行角色设置！"},
+        {"btn_Menu5_Btn9", "您没有权限进行其他设置！"},
+    };
+    for (const auto &c : cases) {
+        QAbstractButton *b = form->findChild<QAbstractButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(b, nullptr) << c.button;
+        b->click();
+        EXPECT_EQ(messages.last(), QString::fromUtf8(c.message)) << c.button;
+    }
+}
