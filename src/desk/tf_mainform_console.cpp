@@ -396,7 +396,7 @@ QWidget *TF_MainForm::buildPages()
     gridHysk = grid(tabs[Visits], "gridHysk");
     gridHysk->setColumns({col("hs_rq", "登记时间", K::Text, 160), col("hs_jl", "教练")});
     gridHyxf = grid(tabs[Visits], "gridHyxf");
-    gridHyxf->setColumns({col("hx_rq", "消费日期", K::Text, 140), col("g_sn", "商品编号"), col("g_name", "商品名称", K::Text, 120),
+    gridHyxf->setColumns({col("hx_rq", "消费日期", K::Text, 160), col("g_sn", "商品编号"), col("g_name", "商品名称", K::Text, 120),
                           col("dw_name", "单位", K::Text, 50), col("hx_dj", "单价", K::Money), col("hx_sl", "数量", K::Decimal, 70),
                           col("hx_dzl", "折扣率", K::Decimal, 60), col("hx_zje", "总金额", K::Money),
                           col("a_name", "操作员", K::Text, 70), col("hx_note", "备注", K::Text, 120)});
