@@ -1,4 +1,5 @@
 #pragma once
+#include "support/modal.h"
 #include "db/money.h"
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -59,29 +60,8 @@ protected:
 #include <memory>
 
 // Runs `drive` on the next modal dialog that opens (a payment dialog, the
-// line editor...) while the test is inside the click that opens it; the
-// dialog is closed afterwards if `drive` left it open.
-inline void whenModalOpens(std::function<void(QDialog *)> drive)
-{
-    QWidget *before = QApplication::activeModalWidget();
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, before, drive, ticks] {
-        if (++*ticks > 400) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == before) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-    timer->start();
-}
+// line editor...) while the test is inside the click that opens it.
+inline void whenModalOpens(std::function<void(QDialog *)> drive) { onNextModal(std::move(drive)); }
 
 template <typename T>
 T *named(const QObject *parent, const char *name)

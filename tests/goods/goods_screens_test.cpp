@@ -1,3 +1,4 @@
+#include "support/modal.h"
 #include "db/money.h"
 #include "db/sql.h"
 #include "goods/catalogue.h"
@@ -49,28 +50,7 @@ void click(QWidget *dialog, const char *name)
     button->click();
 }
 
-// Runs `drive` on the next modal dialog once it is shown.
-void whenModalOpens(std::function<void(QDialog *)> drive)
-{
-    QWidget *before = QApplication::activeModalWidget();
-    auto *timer = new QTimer;
-    timer->setInterval(5);
-    auto ticks = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, before, drive, ticks] {
-        if (++*ticks > 400) {
-            timer->stop();
-            timer->deleteLater();
-            return;
-        }
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog == before) return;
-        timer->stop();
-        timer->deleteLater();
-        drive(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-    timer->start();
-}
+void whenModalOpens(std::function<void(QDialog *)> drive) { onNextModal(std::move(drive)); }
 
 QStringList codes(ui::ListGrid *grid)
 {
