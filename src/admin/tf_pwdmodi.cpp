@@ -1,6 +1,6 @@
 #include "admin/tf_pwdmodi.h"
 
-#include "admin/inputrules.h"
+#include "ui/inputrules.h"
 #include "admin/operators.h"
 #include "app/session.h"
 #include "db/sql.h"
@@ -29,9 +29,9 @@ TF_PwdModi::TF_PwdModi(QWidget *parent) : ui::BaseDialog(parent)
     tnewpwd->setObjectName(QStringLiteral("tnewpwd"));
     tnewpwd2 = new QLineEdit(this);
     tnewpwd2->setObjectName(QStringLiteral("tnewpwd2"));
-    for (QLineEdit *box : {tOldPwd, tnewpwd, tnewpwd2}) starMasked(box);
-    ignorePunctuation(tnewpwd);
-    ignorePunctuation(tnewpwd2);
+    for (QLineEdit *box : {tOldPwd, tnewpwd, tnewpwd2}) ui::starMasked(box);
+    ui::ignorePunctuation(tnewpwd);
+    ui::ignorePunctuation(tnewpwd2);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("操  作  员："), aname);

@@ -1,6 +1,6 @@
 #include "admin/tf_role_sele.h"
 
-#include "admin/inputrules.h"
+#include "ui/inputrules.h"
 #include "admin/roles.h"
 #include "db/sql.h"
 #include "ui/messages.h"
@@ -29,7 +29,7 @@ TF_Role_Sele::TF_Role_Sele(QWidget *parent) : ui::BaseDialog(parent)
     tname = new QLineEdit(info);
     tname->setObjectName(QStringLiteral("tname"));
     tname->setMaxLength(16);
-    ignorePunctuation(tname);
+    ui::ignorePunctuation(tname);
     infoRow->addWidget(tname);
 
     auto *rights = new QGroupBox(QStringLiteral("操作权限"), this);

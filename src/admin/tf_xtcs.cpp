@@ -1,6 +1,6 @@
 #include "admin/tf_xtcs.h"
 
-#include "admin/inputrules.h"
+#include "ui/inputrules.h"
 #include "admin/settings.h"
 #include "db/sql.h"
 #include "ui/messages.h"
@@ -130,14 +130,14 @@ QWidget *TF_Xtcs::buildParameterPage()
     tHytx = lineEdit(page, "tHytx");
     tYgtx = lineEdit(page, "tYgtx");
     tYgje = lineEdit(page, "tYgje");
-    digitsOnly(tMfje, 4);
-    digitsOnly(tJsrjf, 4);
-    digitsOnly(tDhjf, 4);
-    digitsOnly(tDhts, 3);
-    digitsOnly(tSrtx, 3);
-    digitsOnly(tHytx, 3);
-    digitsOnly(tYgtx, 3);
-    moneyOnly(tYgje, 5);
+    ui::digitsOnly(tMfje, 4);
+    ui::digitsOnly(tJsrjf, 4);
+    ui::digitsOnly(tDhjf, 4);
+    ui::digitsOnly(tDhts, 3);
+    ui::digitsOnly(tSrtx, 3);
+    ui::digitsOnly(tHytx, 3);
+    ui::digitsOnly(tYgtx, 3);
+    ui::moneyOnly(tYgje, 5);
 
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(chkMhcx);
@@ -183,8 +183,8 @@ QWidget *TF_Xtcs::buildPrintPage()
     pp_jz2 = lineEdit(chkDyxp, "pp_jz2", 64);
     pp_khs = lineEdit(chkDyxp, "pp_khs", 2);
     pp_fs = lineEdit(chkDyxp, "pp_fs", 3);
-    digitsOnly(pp_khs, 2);
-    digitsOnly(pp_fs, 3);
+    ui::digitsOnly(pp_khs, 2);
+    ui::digitsOnly(pp_fs, 3);
     auto *form = new QFormLayout(chkDyxp);
     form->addRow(QStringLiteral("打印纸类型："), comDyfs);
     form->addRow(QStringLiteral("选择打印机："), comDyj);

@@ -2,12 +2,12 @@
 
 #include "desk/sale.h"
 #include "ui/messages.h"
+#include "ui/inputrules.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace desk {
@@ -21,9 +21,8 @@ TF_Hyxf_Fk::TF_Hyxf_Fk(QWidget *parent) : ui::BaseDialog(parent)
     auto amount = [this](const char *name) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(7);
         edit->setAlignment(Qt::AlignRight);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d*(\\.\\d{0,2})?$")), edit));
+        ui::moneyInput(edit, 7, true);
         return edit;
     };
     tyfje = amount("tyfje");

@@ -2,6 +2,7 @@
 
 #include "desk/sale.h"
 #include "ui/messages.h"
+#include "ui/inputrules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace desk {
@@ -29,9 +29,8 @@ TF_Hyxf_Fk2::TF_Hyxf_Fk2(QWidget *parent) : ui::BaseDialog(parent)
     auto amount = [group](const char *name) {
         auto *edit = new QLineEdit(group);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(7);
         edit->setAlignment(Qt::AlignRight);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d*(\\.\\d{0,2})?$")), edit));
+        ui::moneyInput(edit, 7, true);
         return edit;
     };
     hy_zhje = new QLabel(group);

@@ -4,6 +4,7 @@
 #include "db/sql.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
+#include "ui/inputrules.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -35,9 +35,8 @@ TF_Hyxf_Modi::TF_Hyxf_Modi(QWidget *parent) : ui::BaseDialog(parent)
     auto number = [this](const char *name, int maxLength) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setMaxLength(maxLength);
         edit->setAlignment(Qt::AlignRight);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d*(\\.\\d{0,2})?$")), edit));
+        ui::moneyInput(edit, maxLength, true);
         return edit;
     };
     gsn = label("gsn");

@@ -9,6 +9,7 @@
 #include "ui/keyedcombo.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
+#include "ui/inputrules.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -80,7 +81,7 @@ TF_Hyxf_Xf::TF_Hyxf_Xf(QWidget *parent) : ui::BaseDialog(parent)
     tKey = new QLineEdit(cartGroup);
     tKey->setObjectName(QStringLiteral("tKey"));
     // The punctuation from "!" to "/", "?" and "@" cannot be typed.
-    tKey->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[^!-/?@]*$")), tKey));
+    ui::ignorePunctuation(tKey);
     btnSele = new QPushButton(QStringLiteral("查找"), cartGroup);
     btnSele->setObjectName(QStringLiteral("btnSele"));
     btnModi = new QPushButton(QStringLiteral("修改(F9)"), cartGroup);
@@ -154,7 +155,7 @@ TF_Hyxf_Xf::TF_Hyxf_Xf(QWidget *parent) : ui::BaseDialog(parent)
     thjje = new QLineEdit(payGroup);
     thjje->setObjectName(QStringLiteral("thjje"));
     thjje->setAlignment(Qt::AlignRight);
-    thjje->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d*(\\.\\d{0,2})?$")), thjje));
+    ui::moneyInput(thjje, 0);
     tjf = new QLineEdit(payGroup);
     tjf->setObjectName(QStringLiteral("tjf"));
     tjf->setMaximumWidth(60);

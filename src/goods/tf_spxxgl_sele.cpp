@@ -7,6 +7,7 @@
 #include "goods/tf_dwgl.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
+#include "ui/inputrules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -29,12 +29,11 @@ using db::Money;
 
 namespace {
 
-QLineEdit *numberEdit(QWidget *parent, const char *name, int maxLength, const QString &pattern)
+QLineEdit *numberEdit(QWidget *parent, const char *name, int maxLength, bool signedAmount)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    ui::moneyInput(edit, maxLength, signedAmount);
     edit->setAlignment(Qt::AlignRight);
     return edit;
 }
@@ -43,8 +42,6 @@ Money moneyOf(const QLineEdit *edit) { return Money::parse(edit->text()).value_o
 
 QString plain(const QVariant &value) { return Money::fromDb(value).toFixed2(); }
 
-const QString pricePattern = QStringLiteral("^\\d*(\\.\\d{0,2})?$");
-const QString stockPattern = QStringLiteral("^-?\\d*(\\.\\d{0,2})?$");
 
 }  // namespace
 
@@ -74,14 +71,15 @@ TF_Spxxgl_Sele::TF_Spxxgl_Sele(QWidget *parent) : ui::BaseDialog(parent)
     rKc->setObjectName(QStringLiteral("rKc"));
     rBjkc = new QRadioButton(QStringLiteral("不计库存"), group);
     rBjkc->setObjectName(QStringLiteral("rBjkc"));
-    g_jj = numberEdit(group, "g_jj", 7, pricePattern);
-    g_kc = numberEdit(group, "g_kc", 6, stockPattern);
-    g_sj = numberEdit(group, "g_sj", 6, pricePattern);
+    g_jj = numberEdit(group, "g_jj", 7, false);
+    g_kc = numberEdit(group, "g_kc", 6, true);
+    g_sj = numberEdit(group, "g_sj", 6, false);
     chkRgfw = new QCheckBox(QStringLiteral("需要人工服务"), group);
     chkRgfw->setObjectName(QStringLiteral("chkRgfw"));
     chkDhsp = new QCheckBox(QStringLiteral("该商品可用积分兑换"), group);
     chkDhsp->setObjectName(QStringLiteral("chkDhsp"));
-    g_dhjf = numberEdit(group, "g_dhjf", 6, QStringLiteral("^\\d*$"));
+    g_dhjf = numberEdit(group, "g_dhjf", 6, false);
+    ui::digitsOnly(g_dhjf, 6);
     g_bz = new QLineEdit(group);
     g_bz->setObjectName(QStringLiteral("g_bz"));
     g_bz->setMaxLength(32);

@@ -5,6 +5,7 @@
 #include "db/sql.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
+#include "ui/inputrules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +20,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -68,7 +68,7 @@ MemberDialog::MemberDialog(QWidget *parent) : ui::BaseDialog(parent)
     hy_yxcs = numberBox("hy_yxcs", 9999);
     hy_yxts = numberBox("hy_yxts", 9999);
     tJe = textEdit("tJe", 7);
-    tJe->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*(\\.\\d{0,2})?")), tJe));
+    ui::moneyInput(tJe, 7);
     comJzfs = named(new QComboBox, "comJzfs");
     comJzfs->addItems({QStringLiteral("现金"), QStringLiteral("银行卡")});
     hy_jrrq = named(new QDateEdit, "hy_jrrq");

@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/sql.h"
 #include "ui/messages.h"
+#include "ui/inputrules.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -39,8 +39,7 @@ QSpinBox *countBox(const char *name)
 QLineEdit *numberEdit(const char *name, int maxLength)
 {
     auto *edit = named(new QLineEdit, name);
-    edit->setMaxLength(maxLength);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*(\\.\\d{0,2})?")), edit));
+    ui::moneyInput(edit, maxLength);
     return edit;
 }
 

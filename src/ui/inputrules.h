@@ -2,8 +2,8 @@
 
 class QLineEdit;
 
-// Typing rules of the edit boxes of the admin screens.
-namespace admin {
+// Typing rules of edit boxes, shared by every screen.
+namespace ui {
 
 // Typed characters with codes 33 to 47, "?" and "@" are ignored.
 void ignorePunctuation(QLineEdit *edit);
@@ -11,7 +11,10 @@ void ignorePunctuation(QLineEdit *edit);
 void digitsOnly(QLineEdit *edit, int maxDigits);
 // A money amount of at most maxChars characters: digits and one point.
 void moneyOnly(QLineEdit *edit, int maxChars);
+// A money amount with at most two decimals (optionally signed) and at most
+// maxChars characters.
+void moneyInput(QLineEdit *edit, int maxChars, bool signedAmount = false);
 // Masked with "*".
 void starMasked(QLineEdit *edit);
 
-}  // namespace admin
+}  // namespace ui

@@ -1,11 +1,11 @@
-#include "admin/inputrules.h"
+#include "ui/inputrules.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringList>
 
-namespace admin {
+namespace ui {
 
 void ignorePunctuation(QLineEdit *edit)
 {
@@ -30,10 +30,18 @@ void moneyOnly(QLineEdit *edit, int maxChars)
     edit->setValidator(new QRegularExpressionValidator(allowed, edit));
 }
 
+void moneyInput(QLineEdit *edit, int maxChars, bool signedAmount)
+{
+    const QRegularExpression allowed(signedAmount ? QStringLiteral("-?\\d*(\\.\\d{0,2})?")
+                                                  : QStringLiteral("\\d*(\\.\\d{0,2})?"));
+    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+    if (maxChars > 0) edit->setMaxLength(maxChars);
+}
+
 void starMasked(QLineEdit *edit)
 {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
 
-}  // namespace admin
+}  // namespace ui
