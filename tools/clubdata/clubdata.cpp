@@ -1109,6 +1109,18 @@ int generate(const Options &o)
     for (size_t i = 0; i < club.members.size(); ++i)
         simulateMember(club, int(i), int(visitShare[i]), lineShare[i], int(topUpShare[i]));
 
+    // Payments still short of the total are top-ups made at visits, drawn
+    // over all visits so that keen members top up more often.
+    for (qint64 k = qint64(club.payments.size()); k < o.payments && !club.visits.empty(); ++k) {
+        const Visit &v = club.visits[size_t(random.range(0, qint64(club.visits.size()) - 1))];
+        static const int credits[] = {500, 1000, 2000};
+        const Money credit = yuan(credits[random.range(0, 2)]);
+        club.members[size_t(v.member)].balance += credit;
+        addPayment(club, v.member, v.at - 400, 'T', club.members[size_t(v.member)].type, credit,
+                   credit * rate(int(random.range(0, 2)) * 5), random.chance(0.5));
+        club.payments.back().status = 0;
+    }
+
     // Running numbers follow the join date: renumber members by it.
     {
         std::vector<int> order(club.members.size());

@@ -1,0 +1,523 @@
+// The desk's everyday paths on a club database, each beside its floor: the
+// same SQL statements issued through the plain SQLite C API with no Qt and
+// none of our code around them. The statements are the ones our path ran:
+// a trace hook on our connection records them (with their bound values)
+// while the path runs once per sampled member, and the floor replays them.
+// An action that writes is replayed inside one write transaction, committed
+// with synchronous=FULL as ours.
+//
+//   clubbench --db FILE [--label NAME] [google benchmark options]
+//   clubbench --db FILE --memory     peak memory of the member list screen
+//   clubbench --db FILE --plans      each path's statements, times and plans
+//
+// At the end a table gives each path's median and 90th percentile, its
+// floor's median and the ratio of the two medians.
+#include "app/session.h"
+#include "db/clock.h"
+#include "db/database.h"
+#include "db/sql.h"
+#include "desk/checkin.h"
+#include "desk/consolepages.h"
+#include "desk/consolestate.h"
+#include "desk/sale.h"
+#include "members/memberrecords.h"
+#include "members/renewal.h"
+#include "members/tf_hygl.h"
+#include "ui/listgrid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlDriver>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Statements = std::vector<std::string>;
+
+QString dbPath;
+const int Sampled = 64;  // members each path cycles through
+
+// ------------------------------------------------------------ tracing
+
+Statements *recording = nullptr;
+
+int onTrace(unsigned type, void *, void *statement, void *text)
+{
+    if (type != SQLITE_TRACE_STMT || !recording) return 0;
+    // Statements started by triggers arrive as comments; there are none.
+    if (text && std::strncmp(static_cast<const char *>(text), "--", 2) == 0) return 0;
+    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
+    if (sql) {
+        recording->push_back(sql);
+        sqlite3_free(sql);
+    }
+    return 0;
+}
+
+sqlite3 *ourHandle()
+{
+    const QVariant handle = db::connection().driver()->handle();
+    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Runs the path once with the hook on and returns what it sent the engine.
+template <class F> Statements traced(F &&path)
+{
+    Statements statements;
+    recording = &statements;
+    sqlite3_trace_v2(ourHandle(), SQLITE_TRACE_STMT, onTrace, nullptr);
+    path();
+    sqlite3_trace_v2(ourHandle(), 0, nullptr, nullptr);
+    recording = nullptr;
+    return statements;
+}
+
+bool isTransactionControl(const std::string &sql)
+{
+    return sql.rfind("BEGIN", 0) == 0 || sql.rfind("COMMIT", 0) == 0 || sql.rfind("ROLLBACK", 0) == 0;
+}
+
+// ------------------------------------------------------------ the floor
+
+// A plain connection to the same file, set up as ours (WAL in the file,
+// full sync, waiting for other writers).
+class Floor {
+public:
+    Floor()
+    {
+        if (sqlite3_open_v2(dbPath.toUtf8().constData(), &handle_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "floor: cannot open %s\n", qPrintable(dbPath));
+            std::exit(1);
+        }
+        sqlite3_busy_timeout(handle_, 10000);
+        run("PRAGMA synchronous=FULL");
+    }
+    ~Floor() { sqlite3_close(handle_); }
+
+    // Prepares, steps through every row reading every column, finalizes.
+    void run(const std::string &sql)
+    {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(handle_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
+        int rc;
+        long long sink = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(stmt);
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER: sink += sqlite3_column_int64(stmt, c); break;
+                case SQLITE_TEXT: sink += sqlite3_column_bytes(stmt, c); (void)sqlite3_column_text(stmt, c); break;
+                default: break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sink);
+        if (rc != SQLITE_DONE) fail(sql);
+        sqlite3_finalize(stmt);
+    }
+    // A read path: its statements one after the other.
+    void read(const Statements &statements)
+    {
+        for (const std::string &sql : statements) run(sql);
+    }
+    // An action: its statements inside one write transaction.
+    void write(const Statements &statements)
+    {
+        run("BEGIN IMMEDIATE");
+        for (const std::string &sql : statements)
+            if (!isTransactionControl(sql)) run(sql);
+        run("COMMIT");
+    }
+
+private:
+    [[noreturn]] void fail(const std::string &sql)
+    {
+        std::fprintf(stderr, "floor: %s\n  %s\n", sqlite3_errmsg(handle_), sql.c_str());
+        std::exit(1);
+    }
+    sqlite3 *handle_ = nullptr;
+};
+
+Floor &floorConnection()
+{
+    static Floor floor;
+    return floor;
+}
+
+// ------------------------------------------------------------ samples
+
+std::map<std::string, std::vector<double>> samples;  // milliseconds per run
+std::map<std::string, size_t> statementCounts;
+
+template <class F> void timed(benchmark::State &state, const std::string &name, F &&body)
+{
+    std::vector<double> &times = samples[name];
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        body();
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+}
+
+// ------------------------------------------------------------ members
+
+struct Sample {
+    QString hySn, card, coach, typeKey;
+};
+
+// Members spread over the whole club (oldest to newest), each with a card
+// type; the filter picks those a path needs.
+std::vector<Sample> sampleMembers(const QString &where)
+{
+    std::vector<Sample> all;
+    QSqlQuery q = db::exec(QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_jl,a.hk_sn from cy_hyxx a,cy_hyklx b "
+                                          "where a.hk_sn=b.hk_sn ") + where + QStringLiteral(" order by a.id"));
+    while (q.next()) all.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    std::vector<Sample> picked;
+    if (all.empty()) return picked;
+    for (int i = 0; i < Sampled; ++i) picked.push_back(all[size_t(i) * all.size() / Sampled]);
+    return picked;
+}
+
+// ------------------------------------------------------------ the paths
+
+struct Pages {
+    std::vector<std::unique_ptr<ui::ListGrid>> grids;
+    Pages()
+    {
+        for (int i = 0; i < 9; ++i) grids.push_back(std::make_unique<ui::ListGrid>());
+    }
+};
+
+Pages &pages()
+{
+    static Pages p;
+    return p;
+}
+
+// The console after a card is read: the lookup, the member panel, and every
+// page of the member in its grid (first rows and footer).
+void lookupWithPanel(const Sample &m)
+{
+    const QList<desk::MemberListRow> found = desk::findMembersByCard(m.card, false);
+    if (found.isEmpty()) std::abort();
+    desk::ConsoleState state;
+    state.load(found.front().hy_sn, app::session().params);
+    const QString sn = state.curHySn;
+    const QDate today = db::Clock::today();
+    const desk::SqlText queries[] = {desk::visitsQuery(sn),          desk::purchasesQuery(sn),
+                                     desk::paymentsQuery(sn),        desk::coachingBalanceQuery(sn),
+                                     desk::coachingLessonsQuery(sn), desk::remindersQuery(sn),
+                                     desk::redemptionsQuery(sn),     desk::leaveQuery(sn),
+                                     desk::eventsQuery(sn, desk::allEventKinds, today.addDays(-30), today)};
+    for (int i = 0; i < 9; ++i) pages().grids[size_t(i)]->setQuery(queries[i].sql, queries[i].binds);
+}
+
+void partialLookup(const Sample &m)
+{
+    // The middle four digits of the card, as an operator types a part.
+    const QList<desk::MemberListRow> found = desk::findMembersByCard(m.card.mid(2, 4), true);
+    benchmark::DoNotOptimize(found.size());
+}
+
+void checkIn(const Sample &m)
+{
+    const desk::VisitResult visit = desk::recordVisit({m.hySn, m.coach, QVariant()}, db::Clock::now());
+    benchmark::DoNotOptimize(visit.visitId);
+}
+
+const QString deskOperator = QStringLiteral("admin");
+
+void saleOfThree(const Sample &m)
+{
+    desk::openCart(deskOperator, m.hySn, desk::SaleMode::Sale);
+    static const char *const goods[] = {"G001", "G009", "S005"};
+    for (const char *g : goods) {
+        desk::AddLineRequest line;
+        line.operatorName = deskOperator;
+        line.hySn = m.hySn;
+        line.gSn = QString::fromLatin1(g);
+        line.quantity = db::Money::fromInt(1);
+        line.discount = db::Money::fromInt(1);
+        line.staff = m.coach;
+        line.zeroStockAllowed = true;
+        if (!desk::addLine(line).isEmpty()) std::abort();
+    }
+    desk::Settlement s;
+    s.operatorName = deskOperator;
+    s.hySn = m.hySn;
+    s.total = desk::cartTotal(deskOperator);
+    s.perPoint = db::Money::fromInt(10);
+    s.zeroStockAllowed = true;
+    if (!desk::settle(s).done) std::abort();
+}
+
+void renewal(const Sample &m)
+{
+    members::Payment payment;
+    payment.kind = members::PaymentKind::ByType;
+    payment.typeKey = m.typeKey;
+    payment.amount = db::Money::fromInt(300);
+    payment.payMethod = QStringLiteral("现金");
+    payment.prompt = members::PromptAnswer{false, true};
+    if (!members::savePayment(m.hySn, payment).saved) std::abort();
+}
+
+std::unique_ptr<ui::ListGrid> memberGrid;
+
+// The member list as it opens: every member, newest first, with the screen's
+// footer sums; done when the first rows are in the grid.
+void openMemberList()
+{
+    if (!memberGrid) {
+        memberGrid = std::make_unique<ui::ListGrid>();
+        memberGrid->setSums({{QStringLiteral("hy_yxcs"), QString()}, {QStringLiteral("hy_yxts"), QString()},
+                             {QStringLiteral("hy_zje"), QString()}, {QStringLiteral("hy_xfcs"), QString()},
+                             {QStringLiteral("hy_jf"), QString()}, {QStringLiteral("hy_zhje"), QString()}});
+    }
+    memberGrid->clear();
+    const members::Statement list = members::memberListStatement(members::MemberFilter{});
+    memberGrid->setQuery(list.sql, list.binds);
+    if (memberGrid->loadedRowCount() == 0) std::abort();
+}
+
+// ------------------------------------------------------------ benchmarks
+
+struct PathSpec {
+    std::string name;
+    QString where;  // which members the path samples
+    void (*path)(const Sample &);
+    bool writes;
+};
+
+struct Prepared {
+    std::vector<Sample> members;
+    std::vector<Statements> traces;
+};
+
+std::map<std::string, Prepared> prepared;
+
+Prepared &prepare(const PathSpec &spec)
+{
+    Prepared &p = prepared[spec.name];
+    if (!p.members.empty()) return p;
+    p.members = sampleMembers(spec.where);
+    for (const Sample &m : p.members) p.traces.push_back(traced([&] { spec.path(m); }));
+    size_t count = 0;
+    for (const Statements &t : p.traces) count += t.size();
+    statementCounts[spec.name] = p.traces.empty() ? 0 : count / p.traces.size();
+    return p;
+}
+
+void ours(benchmark::State &state, PathSpec spec)
+{
+    Prepared &p = prepare(spec);
+    size_t i = 0;
+    timed(state, spec.name, [&] { spec.path(p.members[i++ % p.members.size()]); });
+}
+
+void floorOf(benchmark::State &state, PathSpec spec)
+{
+    Prepared &p = prepare(spec);
+    Floor &floor = floorConnection();
+    size_t i = 0;
+    timed(state, spec.name + " floor", [&] {
+        const Statements &trace = p.traces[i++ % p.traces.size()];
+        spec.writes ? floor.write(trace) : floor.read(trace);
+    });
+}
+
+void memberList(benchmark::State &state)
+{
+    if (!statementCounts.count("member list"))
+        statementCounts["member list"] = traced([] { openMemberList(); }).size();
+    timed(state, "member list", [] { openMemberList(); });
+}
+
+void memberListFloor(benchmark::State &state)
+{
+    static const Statements trace = traced([] { openMemberList(); });
+    Floor &floor = floorConnection();
+    timed(state, "member list floor", [&] { floor.read(trace); });
+}
+
+// Members whose card admits a check-in at any time: no visit count to run out
+// and no usage window.
+const QString anyTimeCard = QStringLiteral("and b.hk_iscs=0 and b.hk_issd=0 and a.hy_status=0");
+// Members with a card type that gives days (a renewal by type).
+const QString renewableCard = QStringLiteral("and b.hk_ts>0");
+
+std::vector<PathSpec> specs()
+{
+    return {
+        {"lookup + panel + pages", QString(), lookupWithPanel, false},
+        {"partial lookup", QString(), partialLookup, false},
+        {"check-in", anyTimeCard, checkIn, true},
+        {"sale of 3 lines", QString(), saleOfThree, true},
+        {"renewal", renewableCard, renewal, true},
+    };
+}
+
+// ------------------------------------------------------------ the table
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t at = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[at];
+}
+
+void writeSummary(const QString &file)
+{
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    for (const auto &[name, times] : samples)
+        out.write(QByteArray::fromStdString(name) + '\t' + QByteArray::number(percentile(times, 0.5), 'f', 3) + '\n');
+}
+
+// Each statement of one run of every path, with its time through the floor
+// and the engine's plan: where a path spends its time.
+void printPlans()
+{
+    Floor &floor = floorConnection();
+    auto show = [&](const std::string &name, const Statements &trace) {
+        std::printf("\n== %s\n", name.c_str());
+        for (const std::string &sql : trace) {
+            if (isTransactionControl(sql)) continue;
+            const bool select = sql.rfind("select", 0) == 0 || sql.rfind("SELECT", 0) == 0;
+            const auto start = Clock::now();
+            if (select) floor.run(sql);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            std::printf("%8.3f ms  %.220s\n", ms, sql.c_str());
+            QSqlQuery plan = db::exec(QStringLiteral("explain query plan ") + QString::fromStdString(sql));
+            while (plan.next()) std::printf("              %s\n", qPrintable(plan.value(3).toString()));
+        }
+    };
+    for (const PathSpec &spec : specs()) {
+        const Prepared &p = prepare(spec);
+        if (!p.traces.empty()) show(spec.name, p.traces.front());
+    }
+    show("member list", traced([] { openMemberList(); }));
+}
+
+void printTable(const std::string &label)
+{
+    std::printf("\n%-24s %10s %10s %10s %8s %6s %6s  %s\n", ("path" + (label.empty() ? "" : " [" + label + "]")).c_str(),
+                "median ms", "p90 ms", "floor ms", "ratio", "runs", "stmts", "target");
+    struct Target { const char *name; double ms; };
+    const Target targets[] = {{"lookup + panel + pages", 5}, {"partial lookup", 0}, {"check-in", 5},
+                              {"sale of 3 lines", 10},       {"renewal", 0},        {"member list", 200}};
+    for (const Target &t : targets) {
+        const auto it = samples.find(t.name);
+        if (it == samples.end()) continue;
+        const double median = percentile(it->second, 0.5);
+        const double p90 = percentile(it->second, 0.9);
+        const auto floorIt = samples.find(std::string(t.name) + " floor");
+        const double floorMedian = floorIt == samples.end() ? 0 : percentile(floorIt->second, 0.5);
+        const double ratio = floorMedian > 0 ? median / floorMedian : 0;
+        std::string verdict;
+        if (t.ms > 0) verdict += median <= t.ms ? "<= " : "MISSED ";
+        if (t.ms > 0) verdict += std::to_string(int(t.ms)) + " ms, ";
+        verdict += ratio <= 10 ? "ratio <= 10" : "RATIO > 10";
+        std::printf("%-24s %10.3f %10.3f %10.3f %8.2f %6zu %6zu  %s\n", t.name, median, p90, floorMedian, ratio,
+                    it->second.size(), statementCounts[t.name], verdict.c_str());
+    }
+}
+
+// ------------------------------------------------------------ memory
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// The member list screen opened on the club and scrolled to its end, as an
+// operator paging through every member would.
+int measureMemory()
+{
+    members::TF_Hygl screen;
+    screen.show();
+    QApplication::processEvents();
+    ui::ListGrid *grid = screen.grid();
+    const long afterOpen = peakKilobytes();
+    const int total = grid->rowCount();
+    grid->value(total - 1, QStringLiteral("hy_sn"));  // loads every page
+    QApplication::processEvents();
+    std::printf("member list screen: %d members, %d rows loaded; peak memory %.1f MB after opening, %.1f MB after "
+                "loading every row\n",
+                total, grid->loadedRowCount(), afterOpen / 1024.0, peakKilobytes() / 1024.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::string label;
+    bool memory = false, plans = false;
+    QString summary;
+    std::vector<char *> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--db" && i + 1 < argc) dbPath = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--label" && i + 1 < argc) label = argv[++i];
+        else if (arg == "--memory") memory = true;
+        else if (arg == "--plans") plans = true;
+        else if (arg == "--summary" && i + 1 < argc) summary = QString::fromLocal8Bit(argv[++i]);
+        else rest.push_back(argv[i]);
+    }
+    if (dbPath.isEmpty() || !QFile::exists(dbPath)) {
+        std::fprintf(stderr, "usage: clubbench --db FILE [--label NAME] [--memory] [benchmark options]\n");
+        return 2;
+    }
+    const db::OpenResult opened = db::openDatabase(dbPath);
+    if (!opened.ok) {
+        std::fprintf(stderr, "clubbench: %s\n", qPrintable(opened.error));
+        return 1;
+    }
+    app::Session &session = app::session();
+    session.currentOperator = deskOperator;
+    session.currentRole = QStringLiteral("100001");
+    app::loadParameters();
+    if (memory) return measureMemory();
+    if (plans) {
+        printPlans();
+        return 0;
+    }
+
+    for (const PathSpec &spec : specs()) {
+        benchmark::RegisterBenchmark(spec.name.c_str(), ours, spec)->UseRealTime()->MinTime(1.0);
+        benchmark::RegisterBenchmark((spec.name + " floor").c_str(), floorOf, spec)->UseRealTime()->MinTime(1.0);
+    }
+    benchmark::RegisterBenchmark("member list", memberList)->UseRealTime()->MinTime(2.0);
+    benchmark::RegisterBenchmark("member list floor", memberListFloor)->UseRealTime()->MinTime(2.0);
+
+    int restCount = int(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printTable(label);
+    if (!summary.isEmpty()) writeSummary(summary);
+    return 0;
+}
