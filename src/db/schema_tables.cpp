@@ -146,8 +146,11 @@ const std::vector<Table> &tables()
 }
 
 // Lookups by running number, card number, short code and name; a member's
-// pages list his rows by date (member key + date); the statistics filter whole
-// ledgers by period (date alone); the scratch tables are read per operator.
+// rows within a period are found by member key + date; the statistics filter
+// whole ledgers by period (date alone); the scratch tables are read per
+// operator. The member's pages and the latest visit list his rows newest
+// first: the member key alone orders his rows by id, so a page reads only
+// the rows it shows, however long his history.
 const std::vector<Index> &indexes()
 {
     static const std::vector<Index> all = {
@@ -180,6 +183,7 @@ const std::vector<Index> &indexes()
         {"cy_hyxx", "hy_fsn"},
         {"cy_hyxx", "hy_dqrq"},
         {"cy_hyxx", "yg_sn"},
+        {"cy_hyjfjl", "hy_sn"},
         {"cy_hyjfjl", "hy_sn,xf_rq"},
         {"cy_hyjfjl", "xf_rq"},
         {"cy_log", "log_time"},
@@ -191,19 +195,24 @@ const std::vector<Index> &indexes()
         {"cy_ygjf", "yj_rq"},
         {"cy_hybk", "hy_sn,hb_rq"},
         {"cy_hybk", "hb_rq"},
+        {"cy_hyqj", "hy_sn"},
         {"cy_hyqj", "hy_sn,hq_begin"},
         {"cy_hyqj", "hq_qjrq"},
         {"cy_sjjl", "sj_sn"},
         {"cy_sjjl", "hy_sn,sj_rq"},
         {"cy_sjjl", "sj_rq"},
         {"cy_sjxm", "sx_sn"},
+        {"cy_sjxf", "hy_sn"},
         {"cy_sjxf", "hy_sn,sx_rq"},
         {"cy_sjxf", "sj_sn"},
         {"cy_sjxf", "sx_rq"},
+        {"cy_tx", "hy_sn"},
         {"cy_tx", "hy_sn,tx_tjsj"},
         {"cy_tx", "tx_tjsj"},
+        {"cy_hysk", "hy_sn"},
         {"cy_hysk", "hy_sn,hs_rq"},
         {"cy_hysk", "hs_rq"},
+        {"cy_hyxf", "hy_sn"},
         {"cy_hyxf", "hy_sn,hx_rq"},
         {"cy_hyxf", "hx_rq"},
         {"cy_hyxf", "g_sn"},
@@ -217,6 +226,7 @@ const std::vector<Index> &indexes()
         {"cy_hysj", "hy_sn,hj_rq"},
         {"cy_hysj", "lx_sn"},
         {"cy_hysj", "hj_rq"},
+        {"cy_dhsp", "hy_sn"},
         {"cy_dhsp", "hy_sn,dh_rq"},
         {"cy_dhsp", "dh_rq"},
         {"cy_dhsp", "g_sn"},

@@ -74,9 +74,13 @@ QList<MemberListRow> findMembersByCard(const QString &typed, bool partial)
             binds << form;
         }
     }
-    return readList(db::exec(listColumns + QStringLiteral("and (") + conditions.join(QLatin1String(" or "))
-                                 + QStringLiteral(") order by a.hy_sn"),
-                             binds));
+    // A part of a number can only be found by reading every card number:
+    // the card number index is read whole (it is small) and only the members
+    // it finds are fetched, instead of every member row in running number order.
+    const QString where = partial ? QStringLiteral("and a.id in (select id from cy_hyxx a where ")
+                                        + conditions.join(QLatin1String(" or ")) + QStringLiteral(")")
+                                  : QStringLiteral("and (") + conditions.join(QLatin1String(" or ")) + QStringLiteral(")");
+    return readList(db::exec(listColumns + where + QStringLiteral(" order by a.hy_sn"), binds));
 }
 
 QList<MemberListRow> allMembers() { return readList(db::exec(listColumns + QStringLiteral("order by a.hy_sn"))); }
