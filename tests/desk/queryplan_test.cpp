@@ -111,3 +111,36 @@ TEST_F(QueryPlanTest, PartialLookupReadsOnlyTheMemberTable)
     ASSERT_EQ(scanned.size(), 1);
     EXPECT_TRUE(scanned.first().startsWith("cy_hyxx: SCAN a")) << scanned.first().toStdString();
 }
+
+// A member's pages and the panel's latest visit list his rows newest first;
+// with years of visits and sales behind him they must read only the rows they
+// show, not sort his whole history first.
+TEST_F(QueryPlanTest, NewestFirstListsReadOnlyTheRowsTheyShow)
+{
+    const QString sn = addMember({{"hy_bh", "8800"}, {"hk_sn", "02"}});
+    insertRow("cy_hysk", {{"hy_sn", sn}, {"hs_rq", "2026-03-01 10:00:00"}});
+
+    QStringList statements;
+    {
+        StatementTrace trace;
+        desk::ConsoleState state;
+        ASSERT_TRUE(state.load(sn, app::session().params));
+        for (const desk::SqlText &page :
+             {desk::visitsQuery(sn), desk::purchasesQuery(sn), desk::paymentsQuery(sn), desk::coachingLessonsQuery(sn),
+              desk::remindersQuery(sn), desk::redemptionsQuery(sn), desk::leaveQuery(sn)})
+            db::exec(page.sql, page.binds);
+        statements = trace.statements;
+    }
+    int newestFirst = 0;
+    for (const QString &sql : statements) {
+        if (!sql.contains(QLatin1String("id desc"))) continue;
+        ++newestFirst;
+        QVariantList nulls;
+        for (int i = 0; i < sql.count(QLatin1Char('?')); ++i) nulls << QVariant();
+        QSqlQuery plan = db::exec(QStringLiteral("explain query plan ") + sql, nulls);
+        while (plan.next())
+            EXPECT_FALSE(plan.value(3).toString().contains(QLatin1String("FOR ORDER BY")))
+                << sql.toStdString() << "\n" << plan.value(3).toString().toStdString();
+    }
+    EXPECT_EQ(newestFirst, 8);  // seven pages and the latest visit
+}
