@@ -180,12 +180,19 @@ struct Sample {
 };
 
 // Members spread over the whole club (oldest to newest), each with a card
-// type; the filter picks those a path needs.
+// type; the filter picks those a path needs. The filter "busiest" takes the
+// members with the most visits instead.
+const QString busiest = QStringLiteral("busiest");
+
 std::vector<Sample> sampleMembers(const QString &where)
 {
     std::vector<Sample> all;
+    const QString order = where == busiest
+                              ? QStringLiteral(" order by (select count(*) from cy_hysk s where s.hy_sn=a.hy_sn) desc "
+                                               "limit %1").arg(Sampled)
+                              : QStringLiteral(" order by a.id");
     QSqlQuery q = db::exec(QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_jl,a.hk_sn from cy_hyxx a,cy_hyklx b "
-                                          "where a.hk_sn=b.hk_sn ") + where + QStringLiteral(" order by a.id"));
+                                          "where a.hk_sn=b.hk_sn ") + (where == busiest ? QString() : where) + order);
     while (q.next()) all.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
     std::vector<Sample> picked;
     if (all.empty()) return picked;
@@ -365,6 +372,7 @@ std::vector<PathSpec> specs()
 {
     return {
         {"lookup + panel + pages", QString(), lookupWithPanel, false},
+        {"lookup, busiest members", busiest, lookupWithPanel, false},
         {"partial lookup", QString(), partialLookup, false},
         {"check-in", anyTimeCard, checkIn, true},
         {"sale of 3 lines", QString(), saleOfThree, true},
@@ -417,10 +425,11 @@ void printPlans()
 
 void printTable(const std::string &label)
 {
-    std::printf("\n%-24s %10s %10s %10s %8s %6s %6s  %s\n", ("path" + (label.empty() ? "" : " [" + label + "]")).c_str(),
+    std::printf("\n%-26s %10s %10s %10s %8s %6s %6s  %s\n", ("path" + (label.empty() ? "" : " [" + label + "]")).c_str(),
                 "median ms", "p90 ms", "floor ms", "ratio", "runs", "stmts", "target");
     struct Target { const char *name; double ms; };
-    const Target targets[] = {{"lookup + panel + pages", 5}, {"partial lookup", 0}, {"check-in", 5},
+    const Target targets[] = {{"lookup + panel + pages", 5}, {"lookup, busiest members", 5},
+                              {"partial lookup", 0},           {"check-in", 5},
                               {"sale of 3 lines", 10},       {"renewal", 0},        {"member list", 200}};
     for (const Target &t : targets) {
         const auto it = samples.find(t.name);
@@ -434,7 +443,7 @@ void printTable(const std::string &label)
         if (t.ms > 0) verdict += median <= t.ms ? "<= " : "MISSED ";
         if (t.ms > 0) verdict += std::to_string(int(t.ms)) + " ms, ";
         verdict += ratio <= 10 ? "ratio <= 10" : "RATIO > 10";
-        std::printf("%-24s %10.3f %10.3f %10.3f %8.2f %6zu %6zu  %s\n", t.name, median, p90, floorMedian, ratio,
+        std::printf("%-26s %10.3f %10.3f %10.3f %8.2f %6zu %6zu  %s\n", t.name, median, p90, floorMedian, ratio,
                     it->second.size(), statementCounts[t.name], verdict.c_str());
     }
 }

@@ -19,7 +19,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QTime>
 #include <QVariant>
 
@@ -310,8 +309,6 @@ struct Staff {
     const char *duty;  // du_sn
 };
 
-enum class EventKind { Visit, Payment, Settlement, Leave };
-
 // One row of the visit ledger.
 struct Visit {
     qint64 at;
@@ -383,7 +380,6 @@ struct Club {
     std::vector<Payment> payments;
     std::vector<Settlement> settlements;
     std::vector<Leave> leaves;
-    std::vector<Money> goodsSold;       // net quantity per goods
     std::vector<qint64> goodsLines;     // g_xspl
     std::vector<std::map<int, Money>> goodsMonthly;  // per goods: month -> net quantity
     std::vector<int> goodsPick;         // goods indexes by weight
@@ -510,7 +506,6 @@ void settle(Club &club, int mi, qint64 at, bool sale, std::vector<SaleLine> line
     const QDate date = club.calendar.first.addDays(at / 86400);
     const int month = date.year() * 12 + date.month() - 1;
     for (const SaleLine &line : s.lines) {
-        club.goodsSold[size_t(line.goods)] += line.quantity;
         club.goodsLines[size_t(line.goods)] += 1;
         club.goodsMonthly[size_t(line.goods)][month] += line.quantity;
     }
@@ -1040,7 +1035,6 @@ int generate(const Options &o)
 
     Club club(o);
     club.calendar.init(o.until.addYears(-o.years).addDays(1), o.until);
-    club.goodsSold.assign(goodsList.size(), Money());
     club.goodsLines.assign(goodsList.size(), 0);
     club.goodsMonthly.assign(goodsList.size(), {});
     for (size_t i = 0; i < goodsList.size(); ++i)
