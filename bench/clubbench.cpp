@@ -9,6 +9,7 @@
 //   clubbench --db FILE [--label NAME] [google benchmark options]
 //   clubbench --db FILE --memory     peak memory of the member list screen
 //   clubbench --db FILE --plans      each path's statements, times and plans
+//   --pragma "cache_size=-65536"     a setting tried on our connection and the floor's
 //
 // At the end a table gives each path's median and 90th percentile, its
 // floor's median and the ratio of the two medians.
@@ -48,6 +49,7 @@ using Clock = std::chrono::steady_clock;
 using Statements = std::vector<std::string>;
 
 QString dbPath;
+std::vector<std::string> extraPragmas;  // --pragma: tried on both connections
 const int Sampled = 64;  // members each path cycles through
 
 // ------------------------------------------------------------ tracing
@@ -105,6 +107,7 @@ public:
         }
         sqlite3_busy_timeout(handle_, 10000);
         run("PRAGMA synchronous=FULL");
+        for (const std::string &pragma : extraPragmas) run("PRAGMA " + pragma);
     }
     ~Floor() { sqlite3_close(handle_); }
 
@@ -492,6 +495,7 @@ int main(int argc, char **argv)
         if (arg == "--db" && i + 1 < argc) dbPath = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--label" && i + 1 < argc) label = argv[++i];
         else if (arg == "--memory") memory = true;
+        else if (arg == "--pragma" && i + 1 < argc) extraPragmas.push_back(argv[++i]);
         else if (arg == "--plans") plans = true;
         else if (arg == "--summary" && i + 1 < argc) summary = QString::fromLocal8Bit(argv[++i]);
         else rest.push_back(argv[i]);
@@ -509,6 +513,7 @@ int main(int argc, char **argv)
     session.currentOperator = deskOperator;
     session.currentRole = QStringLiteral("100001");
     app::loadParameters();
+    for (const std::string &pragma : extraPragmas) db::exec(QStringLiteral("PRAGMA ") + QString::fromStdString(pragma));
     if (memory) return measureMemory();
     if (plans) {
         printPlans();
