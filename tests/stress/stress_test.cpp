@@ -178,11 +178,15 @@ TEST_F(StressTest, FourDesksAndTheTerminalKeepEveryCounterAndNumber)
 TEST_F(StressTest, ADeskKilledMidActionLeavesNoHalfWrittenAction)
 {
     std::mt19937 random(20261212);
+    // The terminal keeps checking members in and selling while the desk
+    // beside it dies again and again.
+    QProcess *gate = startWorker(QStringLiteral("gate"), 77, 2500, "crash", true);
     int killed = 0;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 16; ++round) {
         QProcess *p = startWorker(QStringLiteral("desk1"), quint64(round + 1), 100000, "crash");
         // Killed at a random moment once it works on the club.
-        QThread::msleep(150 + random() % 250);
+        ASSERT_TRUE(p->waitForReadyRead(10000));
+        QThread::msleep(20 + random() % 280);
         if (p->state() == QProcess::Running) {
             ::kill(pid_t(p->processId()), SIGKILL);
             ++killed;
@@ -192,7 +196,12 @@ TEST_F(StressTest, ADeskKilledMidActionLeavesNoHalfWrittenAction)
         EXPECT_FALSE(err.contains(QLatin1String("DbError"))) << qPrintable(err);
         delete p;
     }
-    EXPECT_EQ(killed, 8);
+    EXPECT_EQ(killed, 16);
+    ASSERT_TRUE(gate->waitForFinished(50000));
+    const QString gateErrors = QString::fromUtf8(gate->readAllStandardError());
+    EXPECT_EQ(gate->exitCode(), 0) << qPrintable(gateErrors);
+    EXPECT_FALSE(gateErrors.contains(QLatin1String("DbError"))) << qPrintable(gateErrors);
+    delete gate;
     EXPECT_GT(db::scalar(QStringLiteral("select count(*) from cy_hysk")).toInt(), 0);
     EXPECT_GT(db::scalar(QStringLiteral("select count(*) from cy_jelj")).toInt(), 0);
     expectConsistent();

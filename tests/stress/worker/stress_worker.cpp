@@ -8,7 +8,8 @@
 // and check-ins (the test kills it at random moments). The members to work
 // on are the club's members at start; new members join the pool. Every
 // database error is written to stderr as "DbError: <message>" and makes the
-// exit code 3; stdout gets one line of counts at the end.
+// exit code 3; stdout gets "ready" when the work begins and one line of
+// counts at the end.
 #include "app/session.h"
 #include "db/clock.h"
 #include "db/database.h"
@@ -73,6 +74,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "stress_worker: the club has no members or goods\n");
         return 2;
     }
+
+    // The tests kill a worker only once it works on the club.
+    std::printf("ready\n");
+    std::fflush(stdout);
 
     Counts counts;
     for (int i = 0; i < actions; ++i) {
