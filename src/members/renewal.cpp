@@ -182,6 +182,7 @@ PaymentResult savePayment(const QString &hySn, const Payment &payment)
         if (renewalNeedsPrompt(expiry, days, today)) {
             if (!payment.prompt) {
                 result.needsPrompt = true;
+                result.promptDays = days;
                 return result;
             }
             if (payment.prompt->addToLast)

@@ -72,6 +72,7 @@ struct Payment {
 struct PaymentResult {
     bool saved = false;
     bool needsPrompt = false;  // an expired card and no prompt answer: nothing written
+    int promptDays = 0;        // with needsPrompt: the days the renewal gives
     QString refusal;           // why nothing was written
 };
 

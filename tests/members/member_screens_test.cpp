@@ -262,9 +262,10 @@ TEST_F(MemberScreenTest, ListCancelRestoreAndMenuCaption)
 
 TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
 {
-    db::execSql(QStringLiteral("update cy_role set hygl='1100100100000' where r_sn='100001'"));
+    db::execSql(QStringLiteral("update cy_role set hygl='1000100100000' where r_sn='100001'"));
     TF_Hygl list;
     list.activate();
+    EXPECT_FALSE(child<QPushButton>(&list, "btn_Hyxf")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(&list, "btn_Add")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(&list, "btn_Modi")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&list, "btn_Dele")->isEnabled());
@@ -273,7 +274,6 @@ TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
     EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("mnuAdd"))->isEnabled());
     EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("mnuDele"))->isEnabled());
     // Screens of later work are not offered as dead buttons.
-    EXPECT_EQ(child<QPushButton>(&list, "btn_Hyxf"), nullptr);
     EXPECT_EQ(child<QPushButton>(&list, "btn_Import"), nullptr);
 }
 

@@ -143,6 +143,7 @@ TEST_F(RenewalTest, ExpiredCardAsksAndCountsTheNewExpiryAsAnswered)
         const int before = payments();
         const PaymentResult asked = savePayment(sn, byType(QStringLiteral("M30"), 300));
         EXPECT_TRUE(asked.needsPrompt);
+        EXPECT_EQ(asked.promptDays, 30);
         EXPECT_FALSE(asked.saved);
         EXPECT_EQ(payments(), before);
         EXPECT_EQ(value("hy_status", sn), QStringLiteral("1"));
