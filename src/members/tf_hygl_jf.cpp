@@ -113,7 +113,7 @@ TF_Hygl_Jf::TF_Hygl_Jf(QWidget *parent) : ui::BaseDialog(parent)
     tipLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *tipLayout = new QVBoxLayout(btn_Tip);
     tipLayout->addWidget(tipLabel);
-    btn_Tip->setMinimumHeight(80);
+    btn_Tip->setMinimumHeight(120);
     dqrq = named(new QLabel, "dqrq");
     ljcs = named(new QLabel, "ljcs");
     comJzfs = payMethods("comJzfs");

@@ -52,6 +52,7 @@ TF_Hygl_JfSele::TF_Hygl_JfSele(QWidget *parent) : ui::BaseDialog(parent)
     rNew->setObjectName(QStringLiteral("rNew"));
     dqrq1 = valueLabel("dqrq1");
     dqrq2 = valueLabel("dqrq2");
+    for (QLabel *date : {dqrq1, dqrq2}) date->setMinimumWidth(100);
     chkNow = new QCheckBox(QStringLiteral("保存后马上开卡，即从今天开始计算时间"));
     chkNow->setObjectName(QStringLiteral("chkNow"));
     auto *choices = new QGridLayout;
