@@ -66,6 +66,7 @@ struct Payment {
     db::Money amount;        // "交费金额：", or the amount credited to the card
     db::Money paid;          // top-up: "实际需要交费："
     QString payMethod;       // "现金" or "银行卡"
+    QString note;            // "备注信息：" as typed
     std::optional<PromptAnswer> prompt;  // the answer when the card has expired
 };
 

@@ -302,6 +302,7 @@ void TF_Hygl_Jf::save()
         payment.kind = PaymentKind::ByType;
         payment.amount = amountOf(tjfje);
         payment.payMethod = comJzfs->currentText();
+        payment.note = tnote->text();
         break;
     case 1:
         payment.kind = PaymentKind::Custom;
@@ -309,12 +310,14 @@ void TF_Hygl_Jf::save()
         payment.typedDays = tkyts->text().toInt();
         payment.typedVisits = tkycs->text().toInt();
         payment.payMethod = comJzfs2->currentText();
+        payment.note = tnote2->text();
         break;
     default:
         payment.kind = PaymentKind::TopUp;
         payment.amount = amountOf(tcrje);
         payment.paid = amountOf(tsjje);
         payment.payMethod = comJzfs3->currentText();
+        payment.note = tnote3->text();
         break;
     }
     try {
