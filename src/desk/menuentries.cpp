@@ -40,6 +40,13 @@ void openSaleOrReturn(QWidget *parent, bool sale)
         if (auto *mainForm = qobject_cast<TF_MainForm *>(parent)) mainForm->btnClearClick();
 }
 
+// "增加交费": the same as a click on the member panel's expiry date.
+void openRenewal(QWidget *parent)
+{
+    if (auto *mainForm = qobject_cast<TF_MainForm *>(parent)) mainForm->paymentValueClick(false);
+    else members::openPayment(parent, console().curHySn);
+}
+
 }  // namespace
 
 // One row per button, in the order the buttons stand on their panel, e.g.
@@ -61,6 +68,8 @@ QVector<MenuEntry> menuEntries()
                     QString(), [](QWidget *parent) { openSaleOrReturn(parent, true); }, true});
     entries.append({Place::Page1, QStringLiteral("会员退货(F4)"), QStringLiteral("btn_Hyth"), QStringLiteral("hyxf"), 3,
                     QString(), [](QWidget *parent) { openSaleOrReturn(parent, false); }, true});
+    entries.append({Place::Page2, QStringLiteral("增加交费"), QStringLiteral("btn_Zjjf"), QStringLiteral("hyxf"), 4,
+                    QString(), openRenewal, true});
     entries.append({Place::Menu4, QStringLiteral("商品信息管理"), QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("spsz"), 1,
                     QStringLiteral("商品基本信息！"), goods::openGoodsCatalogue});
     entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), QStringLiteral("xtsz"), 1,

@@ -78,6 +78,8 @@ public:
     // Reads the member shown again after an action changed it.
     void setHyValue();
     void btnJsdjClick();            // "健身登记(F8)"
+    // A click on the expiry date (renewal) or the balance (top-up).
+    void paymentValueClick(bool storedValue);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -7,6 +7,7 @@
 #include "desk/tf_hyxf_dj.h"
 #include "desk/tf_hyxf_jl.h"
 #include "desk/tf_hyxf_pic.h"
+#include "members/screens.h"
 
 #include "app/session.h"
 #include "db/clock.h"
@@ -277,6 +278,15 @@ QWidget *TF_MainForm::buildMemberPanel()
     grid->addWidget(value("hy_hjgw"), 3, 5);
     grid->addWidget(caption("衣柜编号："), 3, 6);
     grid->addWidget(value("yg_sn"), 3, 7);
+
+    // The expiry date and the balance open the payment dialog.
+    for (QLabel *label : values) {
+        if (label->objectName() != QLatin1String("hy_dqrq") && label->objectName() != QLatin1String("hy_zhje"))
+            continue;
+        label->setTextInteractionFlags(Qt::NoTextInteraction);
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+    }
 
     grid->addWidget(caption("衣柜期限："), 4, 0);
     grid->addWidget(value("yc_end"), 4, 1);
@@ -747,6 +757,23 @@ void TF_MainForm::runConsoleEntry(const MenuEntry &entry)
     }
 }
 
+void TF_MainForm::paymentValueClick(bool storedValue)
+{
+    if (!console().hasMember()) return;
+    try {
+        if (!app::hasRight(QStringLiteral("hygl"), 2)) {
+            ui::showInfo(QStringLiteral("您没有权限进行会员交费！"), this);
+            return;
+        }
+    } catch (const db::DbError &e) {
+        ui::showError(e.message(), this);
+        return;
+    }
+    const bool paid = members::openPayment(this, console().curHySn, storedValue);
+    setHyValue();
+    if (paid && cxPage->currentIndex() == Payments) openPage(Payments);
+}
+
 void TF_MainForm::btnJsdjClick()
 {
     ConsoleState &state = console();
@@ -943,6 +970,11 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
     }
     if ((watched == imgBall_Up || watched == imgBall_Down) && event->type() == QEvent::MouseButtonRelease) {
         imgBall_Up->parentWidget()->hide();
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+        && (watched == valueLabel("hy_dqrq") || watched == valueLabel("hy_zhje"))) {
+        paymentValueClick(watched == valueLabel("hy_zhje"));
         return true;
     }
     if (watched == homeUrl_Left && event->type() == QEvent::MouseButtonRelease) {

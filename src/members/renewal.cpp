@@ -2,6 +2,7 @@
 
 #include "app/session.h"
 #include "db/clock.h"
+#include "db/routines.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
@@ -151,7 +152,10 @@ PaymentResult savePayment(const QString &hySn, const Payment &payment)
     const QString consultant = text(row, "hy_hjgw");
     int status = number(row, "hy_status");
 
-    QString kindText, note = QStringLiteral("");
+    QString kindText;
+    // The typed note is kept; a custom renewal writes it after its own text.
+    QString note = db::cleanInputLite(payment.note.trimmed());
+    if (note.isNull()) note = QStringLiteral("");
     db::Money discount;
     if (payment.kind == PaymentKind::TopUp) {
         db::execSql(QStringLiteral("update cy_hyxx set hy_zhje=coalesce(hy_zhje,0)+? where hy_sn=?"),
@@ -172,7 +176,7 @@ PaymentResult savePayment(const QString &hySn, const Payment &payment)
             days = payment.typedDays + (carries ? number(row, "hy_yxts") : 0);
             visits = payment.typedVisits + (carries ? number(row, "hy_yxcs") : 0);
             kindText = QStringLiteral("自定义交费");
-            note = customNote(payment.amount, days, visits);
+            note = (customNote(payment.amount, days, visits) + note).left(64);
         } else {
             kindText = QStringLiteral("交费等级：") + grant.name;
         }
@@ -182,6 +186,7 @@ PaymentResult savePayment(const QString &hySn, const Payment &payment)
         if (renewalNeedsPrompt(expiry, days, today)) {
             if (!payment.prompt) {
                 result.needsPrompt = true;
+                result.promptDays = days;
                 return result;
             }
             if (payment.prompt->addToLast)

@@ -66,12 +66,14 @@ struct Payment {
     db::Money amount;        // "交费金额：", or the amount credited to the card
     db::Money paid;          // top-up: "实际需要交费："
     QString payMethod;       // "现金" or "银行卡"
+    QString note;            // "备注信息：" as typed
     std::optional<PromptAnswer> prompt;  // the answer when the card has expired
 };
 
 struct PaymentResult {
     bool saved = false;
     bool needsPrompt = false;  // an expired card and no prompt answer: nothing written
+    int promptDays = 0;        // with needsPrompt: the days the renewal gives
     QString refusal;           // why nothing was written
 };
 

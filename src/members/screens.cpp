@@ -4,6 +4,7 @@
 #include "members/tf_hygl.h"
 #include "members/tf_hygl_add.h"
 #include "members/tf_hygl_hk.h"
+#include "members/tf_hygl_jf.h"
 #include "members/tf_hygl_modi.h"
 #include "members/tf_hyklx.h"
 
@@ -25,6 +26,7 @@ QPointer<TF_Hygl> memberList;
 QPointer<TF_Hygl_Add> memberAdd;
 QPointer<TF_Hygl_Modi> memberModify;
 QPointer<TF_Hygl_Hk> cardChange;
+QPointer<TF_Hygl_Jf> payment;
 
 }  // namespace
 
@@ -33,6 +35,7 @@ TF_Hygl *memberListScreen(QWidget *parent) { return kept(memberList, parent); }
 TF_Hygl_Add *memberAddScreen(QWidget *parent) { return kept(memberAdd, parent); }
 TF_Hygl_Modi *memberModifyScreen(QWidget *parent) { return kept(memberModify, parent); }
 TF_Hygl_Hk *cardChangeScreen(QWidget *parent) { return kept(cardChange, parent); }
+TF_Hygl_Jf *paymentScreen(QWidget *parent) { return kept(payment, parent); }
 
 void openCardTypes(QWidget *parent) { cardTypeScreen(parent)->exec(); }
 
@@ -56,6 +59,13 @@ bool openCardChange(QWidget *parent, const QString &hySn)
 {
     TF_Hygl_Hk *dialog = cardChangeScreen(parent);
     if (!dialog->prepare(hySn)) return false;
+    return dialog->exec() == QDialog::Accepted;
+}
+
+bool openPayment(QWidget *parent, const QString &hySn, bool storedValue)
+{
+    TF_Hygl_Jf *dialog = paymentScreen(parent);
+    if (!dialog->prepare(hySn, storedValue)) return false;
     return dialog->exec() == QDialog::Accepted;
 }
 

@@ -19,4 +19,8 @@ bool openMemberModify(QWidget *parent, const QString &hySn);
 // "会员换卡" for the member; true when the card was changed.
 bool openCardChange(QWidget *parent, const QString &hySn);
 
+// "会员交费" for the member, on the renewal page or, with storedValue, on
+// the top-up page; true when a payment was saved.
+bool openPayment(QWidget *parent, const QString &hySn, bool storedValue = false);
+
 }  // namespace members

@@ -11,11 +11,13 @@ class TF_Hygl;
 class TF_Hygl_Add;
 class TF_Hygl_Modi;
 class TF_Hygl_Hk;
+class TF_Hygl_Jf;
 
 TF_Hyklx *cardTypeScreen(QWidget *parent);
 TF_Hygl *memberListScreen(QWidget *parent);
 TF_Hygl_Add *memberAddScreen(QWidget *parent);
 TF_Hygl_Modi *memberModifyScreen(QWidget *parent);
 TF_Hygl_Hk *cardChangeScreen(QWidget *parent);
+TF_Hygl_Jf *paymentScreen(QWidget *parent);
 
 }  // namespace members

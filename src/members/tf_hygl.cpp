@@ -79,6 +79,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     btn_Add = button(QStringLiteral("增加会员"), "btn_Add");
     btn_Modi = button(QStringLiteral("修改会员"), "btn_Modi");
     btn_Dele = button(QStringLiteral("删除会员"), "btn_Dele");
+    btn_Hyxf = button(QStringLiteral("会员交费"), "btn_Hyxf");
     auto *btn_Hk = button(QStringLiteral("换卡"), "btn_Hk");
     auto *btn_Zhuxiao = button(QStringLiteral("会员注销"), "btn_Zhuxiao");
     btn_Export = button(QStringLiteral("导出"), "btn_Export");
@@ -86,6 +87,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     connect(btn_Add, &QPushButton::clicked, this, &TF_Hygl::add);
     connect(btn_Modi, &QPushButton::clicked, this, &TF_Hygl::modify);
     connect(btn_Dele, &QPushButton::clicked, this, &TF_Hygl::remove);
+    connect(btn_Hyxf, &QPushButton::clicked, this, &TF_Hygl::pay);
     connect(btn_Hk, &QPushButton::clicked, this, &TF_Hygl::changeCard);
     connect(btn_Zhuxiao, &QPushButton::clicked, this, &TF_Hygl::toggleCancel);
     connect(btn_Export, &QPushButton::clicked, this, &TF_Hygl::exportList);
@@ -93,7 +95,7 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     // Payments, import, printing and the advanced query join the bar with
     // their screens.
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Hk, btn_Zhuxiao, btn_Export, btn_Exit}) buttons->addWidget(b);
+    for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Hyxf, btn_Hk, btn_Zhuxiao, btn_Export, btn_Exit}) buttons->addWidget(b);
     buttons->addStretch();
 
     grid_ = new ui::ListGrid;
@@ -163,6 +165,7 @@ void TF_Hygl::showEvent(QShowEvent *event)
 
 void TF_Hygl::activate()
 {
+    btn_Hyxf->setEnabled(app::hasRight(QStringLiteral("hygl"), 2));
     btn_Add->setEnabled(app::hasRight(QStringLiteral("hygl"), 3));
     btn_Modi->setEnabled(app::hasRight(QStringLiteral("hygl"), 4));
     btn_Dele->setEnabled(app::hasRight(QStringLiteral("hygl"), 5));
@@ -251,6 +254,13 @@ void TF_Hygl::modify()
     const QString sn = currentSn();
     if (sn.isEmpty()) return;
     if (openMemberModify(this, sn)) grid_->refresh();
+}
+
+void TF_Hygl::pay()
+{
+    const QString sn = currentSn();
+    if (sn.isEmpty()) return;
+    if (openPayment(this, sn)) grid_->refresh();
 }
 
 void TF_Hygl::changeCard()

@@ -42,6 +42,7 @@ private:
     void add();
     void modify();
     void remove();
+    void pay();
     void changeCard();
     void toggleCancel();
     void exportList();
@@ -52,6 +53,7 @@ private:
     QComboBox *ComZt;
     QPushButton *btn_Add;
     QPushButton *btn_Modi;
+    QPushButton *btn_Hyxf;
     QPushButton *btn_Dele;
     QPushButton *btn_Export;
     ui::ListGrid *grid_;

@@ -5,6 +5,7 @@
 #include "ui/listgrid.h"
 #include "ui/messages.h"
 #include "ui/report.h"
+#include "support/modal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -334,4 +336,55 @@ TEST_F(ConsoleWiringTest, MenuButtonsRefuseWithoutTheRight)
         b->click();
         EXPECT_EQ(messages.last(), QString::fromUtf8(c.message)) << c.button;
     }
+}
+
+TEST_F(ConsoleWiringTest, RenewalFromTheExpiryDateShowsTheNewExpiryAtOnce)
+{
+    addMember({{"hy_bh", "7801"}, {"hy_status", 1}, {"hy_dqrq", "2026-03-01"}});
+    typeCard("7801");
+    auto *expiry = form->findChild<QLabel *>(QStringLiteral("hy_dqrq"));
+    ASSERT_EQ(expiry->text(), "2026-03-01");
+    ASSERT_TRUE(form->findChild<QLabel *>(QStringLiteral("lMsg"))->text().contains("该会员已到期，请续费。"))
+        << form->findChild<QLabel *>(QStringLiteral("lMsg"))->text().toStdString();
+    messages.clear();
+
+    int page = -1;
+    onNextModal([&page](QDialog *payment) {
+        page = payment->findChild<QTabWidget *>(QStringLiteral("cxPage"))->currentIndex();
+        // The card has expired: the prompt asks, counted from today is proposed.
+        onNextModal([](QDialog *prompt) { prompt->findChild<QPushButton *>(QStringLiteral("btnOK"))->click(); });
+        payment->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), expiry->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(expiry, &click);
+
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(expiry->text(), "2026-04-14");
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("hyzt"))->text(), "正常");
+    EXPECT_FALSE(form->findChild<QLabel *>(QStringLiteral("lMsg"))->text().contains("该会员已到期，请续费。"));
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST_F(ConsoleWiringTest, BalanceOpensTheTopUpPageUnderTheRight)
+{
+    addMember({{"hy_bh", "7802"}});
+    typeCard("7802");
+    auto *balance = form->findChild<QLabel *>(QStringLiteral("hy_zhje"));
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), balance->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+
+    int page = -1;
+    onNextModal([&page](QDialog *payment) {
+        page = payment->findChild<QTabWidget *>(QStringLiteral("cxPage"))->currentIndex();
+        payment->findChild<QLineEdit *>(QStringLiteral("tcrje"))->setText("300");
+        payment->findChild<QPushButton *>(QStringLiteral("btnOK"))->click();
+    });
+    QApplication::sendEvent(balance, &click);
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(balance->text(), "￥300.00");
+
+    setRights(rights({1, 2, 3, 4}), rights({1}));
+    QApplication::sendEvent(balance, &click);
+    EXPECT_EQ(messages.last(), "您没有权限进行会员交费！");
 }

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QFileInfo>
@@ -262,9 +263,10 @@ TEST_F(MemberScreenTest, ListCancelRestoreAndMenuCaption)
 
 TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
 {
-    db::execSql(QStringLiteral("update cy_role set hygl='1100100100000' where r_sn='100001'"));
+    db::execSql(QStringLiteral("update cy_role set hygl='1000100100000' where r_sn='100001'"));
     TF_Hygl list;
     list.activate();
+    EXPECT_FALSE(child<QPushButton>(&list, "btn_Hyxf")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(&list, "btn_Add")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(&list, "btn_Modi")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&list, "btn_Dele")->isEnabled());
@@ -273,7 +275,6 @@ TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
     EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("mnuAdd"))->isEnabled());
     EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("mnuDele"))->isEnabled());
     // Screens of later work are not offered as dead buttons.
-    EXPECT_EQ(child<QPushButton>(&list, "btn_Hyxf"), nullptr);
     EXPECT_EQ(child<QPushButton>(&list, "btn_Import"), nullptr);
 }
 
@@ -315,6 +316,25 @@ TEST_F(MemberScreenTest, ListCardChange)
     EXPECT_EQ(messages.shown, (QStringList{QStringLiteral("会员卡号不能重复！"), QStringLiteral("换卡成功！")}));
     EXPECT_EQ(list.grid()->currentValue(QStringLiteral("hy_bh")).toString(), QStringLiteral("K9"));
     EXPECT_EQ(db::getScalar(QStringLiteral("select hy_oldbh||'>'||hy_bh from cy_hybk")), QStringLiteral("K1>K9"));
+}
+
+TEST_F(MemberScreenTest, ListPaymentTopsUpTheCurrentMember)
+{
+    addMember(QStringLiteral("K1"), QStringLiteral("张三"));
+    addMember(QStringLiteral("K2"), QStringLiteral("李四"));
+    TF_Hygl list;
+    list.activate();
+    select(list, QStringLiteral("李四"));
+    QString shown;
+    onNextModal([&shown](QDialog *d) {
+        shown = child<QLabel>(d, "hy_bh")->text();
+        child<QTabWidget>(d, "cxPage")->setCurrentIndex(2);
+        child<QLineEdit>(d, "tcrje")->setText(QStringLiteral("88"));
+        child<QPushButton>(d, "btnOK")->click();
+    });
+    child<QPushButton>(&list, "btn_Hyxf")->click();
+    EXPECT_EQ(shown, QStringLiteral("K2"));
+    EXPECT_EQ(db::Money::fromDb(list.grid()->currentValue(QStringLiteral("hy_zhje"))), db::Money::fromInt(88));
 }
 
 TEST_F(MemberScreenTest, ListAddAndModifyOpenTheKeptDialogs)

@@ -143,6 +143,7 @@ TEST_F(RenewalTest, ExpiredCardAsksAndCountsTheNewExpiryAsAnswered)
         const int before = payments();
         const PaymentResult asked = savePayment(sn, byType(QStringLiteral("M30"), 300));
         EXPECT_TRUE(asked.needsPrompt);
+        EXPECT_EQ(asked.promptDays, 30);
         EXPECT_FALSE(asked.saved);
         EXPECT_EQ(payments(), before);
         EXPECT_EQ(value("hy_status", sn), QStringLiteral("1"));
@@ -206,13 +207,14 @@ TEST_F(RenewalTest, CustomRenewalCarriesWhatACardWithoutExpiryHasLeft)
     p.typedVisits = 10;
     p.amount = *Money::parse(QStringLiteral("300.5"));
     p.payMethod = QStringLiteral("银行卡");
+    p.note = QStringLiteral(" 老会员 ");
     ASSERT_TRUE(savePayment(QStringLiteral("100001"), p).saved);
     EXPECT_EQ(value("hy_yxcs"), QStringLiteral("14"));
     EXPECT_EQ(value("hy_dqrq"), QString());
     EXPECT_EQ(value("hy_kkrq"), QString());
     QVariantMap row = lastPayment();
     EXPECT_EQ(row["xf_ztsm"].toString(), QStringLiteral("自定义交费"));
-    EXPECT_EQ(row["xf_note"].toString(), QStringLiteral("交费300.5元；可用0天；可用14次；"));
+    EXPECT_EQ(row["xf_note"].toString(), QStringLiteral("交费300.5元；可用0天；可用14次；老会员"));
     EXPECT_EQ(row["xf_czbz"].toString(), QStringLiteral("X"));
 
     ASSERT_TRUE(savePayment(QStringLiteral("100002"), p).saved);
@@ -241,6 +243,7 @@ TEST_F(RenewalTest, TopUpCreditsTheCardAndRecordsTheDiscount)
     p.amount = Money::fromInt(500);
     p.paid = Money::fromInt(450);
     p.payMethod = QStringLiteral("银行卡");
+    p.note = QStringLiteral("春节活动");
     ASSERT_TRUE(savePayment(QStringLiteral("100001"), p).saved);
     EXPECT_EQ(Money::fromDb(db::scalar(QStringLiteral("select hy_zhje from cy_hyxx where hy_sn='100001'"))),
               Money::fromInt(508));
@@ -255,7 +258,7 @@ TEST_F(RenewalTest, TopUpCreditsTheCardAndRecordsTheDiscount)
     EXPECT_EQ(row["xf_zt"].toInt(), 1);
     EXPECT_EQ(row["xf_ztsm"].toString(), QStringLiteral("会员交费"));
     EXPECT_EQ(row["xf_czbz"].toString(), QString());
-    EXPECT_EQ(row["xf_note"].toString(), QString());
+    EXPECT_EQ(row["xf_note"].toString(), QStringLiteral("春节活动"));
 }
 
 TEST_F(RenewalTest, IntroducerEarnsWholePointsPerConfiguredAmount)
