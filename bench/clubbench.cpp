@@ -307,10 +307,10 @@ void openMemberList()
 
 // ------------------------------------------------------------ benchmarks
 
-struct PathSpec {
+struct Path {
     std::string name;
     QString where;  // which members the path samples
-    void (*path)(const Sample &);
+    void (*run)(const Sample &);
     bool writes;
 };
 
@@ -321,33 +321,33 @@ struct Prepared {
 
 std::map<std::string, Prepared> prepared;
 
-Prepared &prepare(const PathSpec &spec)
+Prepared &prepare(const Path &path)
 {
-    Prepared &p = prepared[spec.name];
+    Prepared &p = prepared[path.name];
     if (!p.members.empty()) return p;
-    p.members = sampleMembers(spec.where);
-    for (const Sample &m : p.members) p.traces.push_back(traced([&] { spec.path(m); }));
+    p.members = sampleMembers(path.where);
+    for (const Sample &m : p.members) p.traces.push_back(traced([&] { path.run(m); }));
     size_t count = 0;
     for (const Statements &t : p.traces) count += t.size();
-    statementCounts[spec.name] = p.traces.empty() ? 0 : count / p.traces.size();
+    statementCounts[path.name] = p.traces.empty() ? 0 : count / p.traces.size();
     return p;
 }
 
-void ours(benchmark::State &state, PathSpec spec)
+void ours(benchmark::State &state, Path path)
 {
-    Prepared &p = prepare(spec);
+    Prepared &p = prepare(path);
     size_t i = 0;
-    timed(state, spec.name, [&] { spec.path(p.members[i++ % p.members.size()]); });
+    timed(state, path.name, [&] { path.run(p.members[i++ % p.members.size()]); });
 }
 
-void floorOf(benchmark::State &state, PathSpec spec)
+void floorOf(benchmark::State &state, Path path)
 {
-    Prepared &p = prepare(spec);
+    Prepared &p = prepare(path);
     Floor &floor = floorConnection();
     size_t i = 0;
-    timed(state, spec.name + " floor", [&] {
+    timed(state, path.name + " floor", [&] {
         const Statements &trace = p.traces[i++ % p.traces.size()];
-        spec.writes ? floor.write(trace) : floor.read(trace);
+        path.writes ? floor.write(trace) : floor.read(trace);
     });
 }
 
@@ -371,7 +371,7 @@ const QString anyTimeCard = QStringLiteral("and b.hk_iscs=0 and b.hk_issd=0 and 
 // Members with a card type that gives days (a renewal by type).
 const QString renewableCard = QStringLiteral("and b.hk_ts>0");
 
-std::vector<PathSpec> specs()
+std::vector<Path> paths()
 {
     return {
         {"lookup + panel + pages", QString(), lookupWithPanel, false},
@@ -419,9 +419,9 @@ void printPlans()
             while (plan.next()) std::printf("              %s\n", qPrintable(plan.value(3).toString()));
         }
     };
-    for (const PathSpec &spec : specs()) {
-        const Prepared &p = prepare(spec);
-        if (!p.traces.empty()) show(spec.name, p.traces.front());
+    for (const Path &path : paths()) {
+        const Prepared &p = prepare(path);
+        if (!p.traces.empty()) show(path.name, p.traces.front());
     }
     show("member list", traced([] { openMemberList(); }));
 }
@@ -520,9 +520,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    for (const PathSpec &spec : specs()) {
-        benchmark::RegisterBenchmark(spec.name.c_str(), ours, spec)->UseRealTime()->MinTime(1.0);
-        benchmark::RegisterBenchmark((spec.name + " floor").c_str(), floorOf, spec)->UseRealTime()->MinTime(1.0);
+    for (const Path &path : paths()) {
+        benchmark::RegisterBenchmark(path.name.c_str(), ours, path)->UseRealTime()->MinTime(1.0);
+        benchmark::RegisterBenchmark((path.name + " floor").c_str(), floorOf, path)->UseRealTime()->MinTime(1.0);
     }
     benchmark::RegisterBenchmark("member list", memberList)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("member list floor", memberListFloor)->UseRealTime()->MinTime(2.0);
