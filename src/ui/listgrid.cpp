@@ -364,8 +364,11 @@ void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool same
     applyColumns();
     updateFooter();
 
+    // A refresh of the same query keeps the row the operator was on; another
+    // query (another member's rows, other filters) starts at its first row
+    // without reading further pages to look for it.
     int row = -1;
-    if (!oldKey.isNull()) {
+    if (sameQuery && !oldKey.isNull()) {
         const int f = model_->fieldIndex(keyField_);
         if (f >= 0) row = findLoaded(f, oldKey, oldRow + PageSize);
     }

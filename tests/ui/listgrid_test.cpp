@@ -170,9 +170,13 @@ TEST_F(ListGridTest, RefreshKeepsTheSameRowCurrent)
     EXPECT_EQ(grid.currentRow(), 302);
     EXPECT_EQ(grid.currentValue(QStringLiteral("id")).toInt(), 299);
 
-    // A different search starts at its first row.
+    // A different search starts at its first row, reading only its first page.
     grid.setQuery(filtered, {QStringLiteral("%A%")});
     EXPECT_EQ(grid.currentRow(), 0);
+    grid.setCurrentRow(150);
+    grid.setQuery(QStringLiteral("select * from t_grid where code like ? order by id desc"), {QStringLiteral("%B%")});
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(grid.loadedRowCount(), 256);
 }
 
 TEST_F(ListGridTest, LoadedPagesLeaveNoStatementOpenSoOtherDesksChangesAreSeen)
