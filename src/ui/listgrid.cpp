@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
@@ -54,7 +55,7 @@ QVariant sheetValue(const GridColumn &column, const QVariant &value)
 
 namespace {
 
-constexpr int PageSize = 256;
+constexpr int PageSize = ListGrid::PageSize;
 
 QString withoutTrailingSemicolon(QString sql)
 {
@@ -73,6 +74,38 @@ QString quoted(const QString &field)
 bool isNumericKind(ColumnKind kind)
 {
     return kind == ColumnKind::Money || kind == ColumnKind::Decimal || kind == ColumnKind::Integer;
+}
+
+
+// The query without its closing "order by" (outside brackets and quotes),
+// for counting and summing: the order does not change a count, and without
+// it the engine counts through its index instead of building every row.
+// A query whose order is followed by a limit keeps it: the order chooses
+// the rows.
+QString withoutClosingOrder(const QString &sql)
+{
+    int depth = 0;
+    QChar quote;
+    int orderAt = -1;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) quote = c;
+        else if (c == QLatin1Char('(')) ++depth;
+        else if (c == QLatin1Char(')')) --depth;
+        else if (depth == 0 && (i == 0 || !sql.at(i - 1).isLetterOrNumber())) {
+            if (sql.mid(i, 5).compare(QLatin1String("limit"), Qt::CaseInsensitive) == 0
+                && (i + 5 >= sql.size() || !sql.at(i + 5).isLetterOrNumber()))
+                return sql;
+            static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            if (orderBy.match(sql.mid(i, 12)).hasMatch()) orderAt = i;
+        }
+    }
+    return orderAt < 0 ? sql : sql.left(orderAt);
 }
 
 }  // namespace
@@ -336,7 +369,7 @@ void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool same
     // list as it was.
     QString countSql = QStringLiteral("select count(*)");
     for (const GridSum &s : std::as_const(sums_)) countSql += QStringLiteral(", COALESCE(sum(%1),0)").arg(quoted(s.field));
-    countSql += QStringLiteral(" from (%1) as grid_rows").arg(sql);
+    countSql += QStringLiteral(" from (%1) as grid_rows").arg(withoutClosingOrder(sql));
     QSqlQuery totals = db::exec(countSql, binds);
     int total = 0;
     QVector<QVariant> sumValues;

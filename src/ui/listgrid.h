@@ -83,6 +83,11 @@ public:
     QString sql() const { return sql_; }
     QVariantList binds() const { return binds_; }
 
+    // Rows are read a page at a time, the next page when the operator
+    // scrolls to it: a page fills more than a screen, and a member with a
+    // long history costs no more to show than a new one.
+    static constexpr int PageSize = 64;
+
     // Rows of the whole query (not only those loaded so far).
     int rowCount() const { return total_; }
     int loadedRowCount() const;

@@ -95,6 +95,32 @@ TEST_F(ListGridTest, FooterCountsAndSumsTheWholeQueryWhileOnlyTheFirstRowsAreLoa
     EXPECT_FALSE(grid.value(grid.rowCount(), QStringLiteral("id")).isValid());
 }
 
+TEST_F(ListGridTest, FooterCountsWhatAnOrderedLimitChooses)
+{
+    fill(20);
+    ui::ListGrid grid;
+    grid.setColumns(columns());
+    grid.setSums({{QStringLiteral("qty"), QStringLiteral("数量：")}});
+    const struct {
+        const char *sql;
+        int rows;
+        qlonglong qty;  // ten-thousandths
+    } cases[] = {
+        // The last five rows: 20, 19, 18, 17, 16.
+        {"select * from t_grid order by id desc limit 5", 5, (0 + 4 + 3 + 2 + 1) * 2500},
+        {"select * from t_grid order by id desc LIMIT 2 offset 1", 2, (4 + 3) * 2500},
+        // An order inside brackets or a quoted "limit" is no closing order.
+        {"select * from (select * from t_grid order by id limit 3) order by id desc", 3, (1 + 2 + 3) * 2500},
+        {"select * from t_grid where name<>') limit 1' order by qty", 20, 40 * 2500},
+    };
+    for (const auto &c : cases) {
+        grid.setQuery(QString::fromUtf8(c.sql));
+        EXPECT_EQ(grid.rowCount(), c.rows) << c.sql;
+        EXPECT_EQ(grid.sum(QStringLiteral("qty")).toLongLong(), c.qty) << c.sql;
+        EXPECT_EQ(grid.loadedRowCount(), c.rows) << c.sql;
+    }
+}
+
 TEST_F(ListGridTest, EmptyResultShowsZeroRowsAndZeroSums)
 {
     fill(5);
@@ -176,7 +202,7 @@ TEST_F(ListGridTest, RefreshKeepsTheSameRowCurrent)
     grid.setCurrentRow(150);
     grid.setQuery(QStringLiteral("select * from t_grid where code like ? order by id desc"), {QStringLiteral("%B%")});
     EXPECT_EQ(grid.currentRow(), 0);
-    EXPECT_EQ(grid.loadedRowCount(), 256);
+    EXPECT_EQ(grid.loadedRowCount(), ui::ListGrid::PageSize);
 }
 
 TEST_F(ListGridTest, LoadedPagesLeaveNoStatementOpenSoOtherDesksChangesAreSeen)
