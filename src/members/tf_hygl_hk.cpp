@@ -16,12 +16,7 @@
 namespace members {
 namespace {
 
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using ui::named;
 
 QLineEdit *passwordEdit(const char *name)
 {

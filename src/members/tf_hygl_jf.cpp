@@ -25,16 +25,11 @@
 namespace members {
 namespace {
 
+using ui::named;
+
 const QString tipText = QStringLiteral(
     "如果选中该功能,更换会员等级时,只需补交两个等级的差价就可以换成新的等级,截止日期会根据开卡日期重新计算."
     "累计次数也会重新计算.适合更换会员等级的会员.如果不选中该功能,截止日期会在以前的截止日期上累加,适合续费的会员.");
-
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLineEdit *moneyBox(const char *name)
 {

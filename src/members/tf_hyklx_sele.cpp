@@ -22,12 +22,7 @@
 namespace members {
 namespace {
 
-template <typename T>
-T *named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using ui::named;
 
 QSpinBox *countBox(const char *name)
 {

@@ -20,6 +20,14 @@ protected:
     virtual QPushButton *confirmButton() const;
 };
 
+// The widget with its object name, the name by which tests and the keys find it.
+template <typename T>
+T *named(T *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
 // A dialog button with its caption and object name. Without autoDefault,
 // Enter stays with the edit boxes instead of pressing the button.
 QPushButton *button(const QString &caption, const QString &objectName, QWidget *parent = nullptr,

@@ -130,7 +130,9 @@ TEST_F(CheckinTest, DailyWindowBounds)
         setNow(QStringLiteral("2026-03-16 ") + c.time);
         const desk::CheckinOutcome outcome = checkIn(c.member);
         EXPECT_EQ(outcome.recorded, c.admitted) << c.member.toStdString() << " " << c.time;
-        if (!c.admitted) EXPECT_EQ(outcome.message, desk::refusals::outsideWindow) << c.time;
+        if (!c.admitted) {
+            EXPECT_EQ(outcome.message, desk::refusals::outsideWindow) << c.time;
+        }
     }
 }
 

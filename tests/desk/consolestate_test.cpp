@@ -126,7 +126,9 @@ TEST_F(ConsoleStateTest, PanelNotes)
         EXPECT_EQ(state.lMsg, c.lMsg) << c.name;
         EXPECT_EQ(state.curOnLeave, c.onLeave) << c.name;
         EXPECT_EQ(state.curNotOpened, c.notOpened) << c.name;
-        if (c.tempLocker) EXPECT_EQ(state.yc_end, QStringLiteral("临时租用"));
+        if (c.tempLocker) {
+            EXPECT_EQ(state.yc_end, QStringLiteral("临时租用"));
+        }
     }
 }
 

@@ -110,7 +110,9 @@ TEST_F(CardTypeTest, CountFlagsFollowVisitsAndDays)
         EXPECT_EQ(db::bitOn(r[11]), c.countsVisits) << c.visits;
         EXPECT_EQ(db::bitOn(r[12]), c.countsDays) << c.days;
         // Stored as bits (-1), so readers testing <>0 see them.
-        if (c.countsVisits) EXPECT_EQ(r[11].toInt(), -1);
+        if (c.countsVisits) {
+            EXPECT_EQ(r[11].toInt(), -1);
+        }
     }
 }
 

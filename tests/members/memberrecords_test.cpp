@@ -152,7 +152,9 @@ TEST_F(MemberTest, BirthdayChecks)
         m.birthDay = c.day;
         const CreateResult r = createMember(m);
         EXPECT_EQ(r.message, QString::fromUtf8(c.message)) << c.month << "-" << c.day;
-        if (r.message.isEmpty()) EXPECT_EQ(value(QStringLiteral("hy_sr"), r.hySn), QLatin1String(c.stored));
+        if (r.message.isEmpty()) {
+            EXPECT_EQ(value(QStringLiteral("hy_sr"), r.hySn), QLatin1String(c.stored));
+        }
     }
 }
 

@@ -28,18 +28,6 @@ const qint64 InitialStock = 100000;
 
 QString workerPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/stress_worker"); }
 
-// The rows a query returns, one "a|b|c" line each, to show what broke.
-std::string rows(const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = db::exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n')).toStdString();
-}
 
 class StressTest : public DbTest {
 protected:
@@ -91,37 +79,37 @@ protected:
         const QString visits = QString::number(InitialVisits), renewal = QString::number(RenewalVisits);
         // A visit row for each visit taken off the card, and the card's
         // visits = first payment + renewals - visits made.
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn,hy_xfcs,(select count(*) from cy_hysk s where s.hy_sn=a.hy_sn) "
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn,hy_xfcs,(select count(*) from cy_hysk s where s.hy_sn=a.hy_sn) "
                                       "from cy_hyxx a where hy_xfcs<>(select count(*) from cy_hysk s where s.hy_sn=a.hy_sn)")),
                   "");
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn,hy_yxcs,hy_xfcs from cy_hyxx a where hy_yxcs+hy_xfcs<>%1+%2*"
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn,hy_yxcs,hy_xfcs from cy_hyxx a where hy_yxcs+hy_xfcs<>%1+%2*"
                                       "(select count(*) from cy_hyjfjl p where p.hy_sn=a.hy_sn and p.xf_czbz='X')")
                            .arg(visits, renewal)),
                   "");
         // Balance = top-ups - stored-value payments; total consumption and
         // points from the settlements (a point for every 10 yuan).
-        EXPECT_EQ(rows(QStringLiteral(
+        EXPECT_EQ(queryRows(QStringLiteral(
                       "select hy_sn,hy_zhje from cy_hyxx a where coalesce(hy_zhje,0)<>"
                       "(select coalesce(sum(xf_je),0) from cy_hyjfjl p where p.hy_sn=a.hy_sn and p.xf_czbz='')"
                       "-(select coalesce(sum(lj_czk),0) from cy_jelj j where j.hy_sn=a.hy_sn) or hy_zhje<0")),
                   "");
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn,hy_zje from cy_hyxx a where coalesce(hy_zje,0)<>"
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn,hy_zje from cy_hyxx a where coalesce(hy_zje,0)<>"
                                       "(select coalesce(sum(lj_je),0) from cy_jelj j where j.hy_sn=a.hy_sn)")),
                   "");
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn,hy_jf from cy_hyxx a where coalesce(hy_jf,0)<>10000*"
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn,hy_jf from cy_hyxx a where coalesce(hy_jf,0)<>10000*"
                                       "(select coalesce(sum(lj_je/100000),0) from cy_jelj j where j.hy_sn=a.hy_sn)")),
                   "");
         // Each settlement row has its lines and the lines add up to it.
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn,lj_rq,a_name,sum(lj_je) from cy_jelj group by hy_sn,lj_rq,a_name "
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn,lj_rq,a_name,sum(lj_je) from cy_jelj group by hy_sn,lj_rq,a_name "
                                       "except select hy_sn,hx_rq,a_name,sum(hx_zje) from cy_hyxf group by hy_sn,hx_rq,a_name")),
                   "");
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn,hx_rq,a_name,sum(hx_zje) from cy_hyxf group by hy_sn,hx_rq,a_name "
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn,hx_rq,a_name,sum(hx_zje) from cy_hyxf group by hy_sn,hx_rq,a_name "
                                       "except select hy_sn,lj_rq,a_name,sum(lj_je) from cy_jelj group by hy_sn,lj_rq,a_name")),
                   "");
         EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_jelj")).toInt(),
                   db::scalar(QStringLiteral("select count(*) from cy_log where log_note like '增加会员销售%'")).toInt());
         // Stock and sales counters of the goods.
-        EXPECT_EQ(rows(QStringLiteral("select g_sn,g_kc,g_xspl from cy_goods g where g_sn<>'000000' and ("
+        EXPECT_EQ(queryRows(QStringLiteral("select g_sn,g_kc,g_xspl from cy_goods g where g_sn<>'000000' and ("
                                       "g_kc<>case when g_jrkc<>0 then %1 else 0 end-"
                                       "(select coalesce(sum(hx_sl),0) from cy_hyxf x where x.g_sn=g.g_sn) "
                                       "or g_xspl<>(select count(*) from cy_hyxf x where x.g_sn=g.g_sn))")
@@ -129,15 +117,15 @@ protected:
                   "");
         // Members: one first payment and one log line each; running numbers,
         // card numbers and fitness needs given once.
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn from cy_hyxx a where (select count(*) from cy_hyjfjl p "
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx a where (select count(*) from cy_hyjfjl p "
                                       "where p.hy_sn=a.hy_sn and p.xf_czbz='K')<>1")),
                   "");
         EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_hyxx")).toInt(),
                   db::scalar(QStringLiteral("select count(*) from cy_log where log_note like '新添加会员%'")).toInt());
-        EXPECT_EQ(rows(QStringLiteral("select hy_sn from cy_hyxx group by hy_sn having count(*)>1")), "");
-        EXPECT_EQ(rows(QStringLiteral("select hy_bh from cy_hyxx group by hy_bh having count(*)>1")), "");
-        EXPECT_EQ(rows(QStringLiteral("select js_sn from cy_jsxq group by js_sn having count(*)>1")), "");
-        EXPECT_EQ(rows(QStringLiteral("select js_name from cy_jsxq group by js_name having count(*)>1")), "");
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx group by hy_sn having count(*)>1")), "");
+        EXPECT_EQ(queryRows(QStringLiteral("select hy_bh from cy_hyxx group by hy_bh having count(*)>1")), "");
+        EXPECT_EQ(queryRows(QStringLiteral("select js_sn from cy_jsxq group by js_sn having count(*)>1")), "");
+        EXPECT_EQ(queryRows(QStringLiteral("select js_name from cy_jsxq group by js_name having count(*)>1")), "");
         EXPECT_EQ(db::getScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
     }
 };

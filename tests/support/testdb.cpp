@@ -3,6 +3,11 @@
 #include "app/session.h"
 #include "db/clock.h"
 #include "db/database.h"
+#include "db/sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
 
 void DbTest::SetUp()
 {
@@ -28,4 +33,16 @@ QString DbTest::dbPath() const { return dir_.path() + QStringLiteral("/jsf.db");
 void DbTest::setNow(const QString &moment)
 {
     db::Clock::setFixed(QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+std::string queryRows(const QString &sql)
+{
+    QStringList out;
+    QSqlQuery q = db::exec(sql);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
 }

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
 
 // A test that touches the database derives from this: it gets a fresh
 // database file built by initialiseDatabase, the clock fixed at
@@ -17,3 +18,7 @@ protected:
 private:
     QTemporaryDir dir_;
 };
+
+// The rows a query returns, one "a|b|c" line each: what an assertion shows
+// when rows that should not exist do.
+std::string queryRows(const QString &sql);

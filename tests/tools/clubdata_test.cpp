@@ -2,6 +2,7 @@
 // the desk's own actions keep them, and a seed always gives the same club.
 #include "db/database.h"
 #include "db/sql.h"
+#include "support/testdb.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -26,18 +27,6 @@ QString generate(const QTemporaryDir &dir, const QString &name, const QString &s
     return path;
 }
 
-// The rows a query returns, one "a|b|c" line each.
-std::string rows(const QString &sql)
-{
-    QStringList out;
-    QSqlQuery q = db::exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n')).toStdString();
-}
 
 // Every row of every table, in id order: the club's content.
 QByteArray content()
@@ -67,58 +56,58 @@ TEST_F(ClubDataTest, CountersAgreeWithTheLedgers)
         EXPECT_GT(db::scalar(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0) << table;
     // Returns, top-ups, renewals, every payment kind of a sale.
     EXPECT_GT(db::scalar(QStringLiteral("select count(*) from cy_jelj where lj_je<0")).toInt(), 0);
-    EXPECT_EQ(rows(QStringLiteral("select group_concat(xf_czbz,'') from (select distinct xf_czbz from cy_hyjfjl "
+    EXPECT_EQ(queryRows(QStringLiteral("select group_concat(xf_czbz,'') from (select distinct xf_czbz from cy_hyjfjl "
                                   "order by xf_czbz)")),
               "KX");
     EXPECT_EQ(db::scalar(QStringLiteral("select count(distinct hx_fkfs) from cy_hyxf")).toInt(), 4);
 
     // Total consumption, stored value and points.
-    EXPECT_EQ(rows(QStringLiteral("select hy_sn from cy_hyxx a where hy_zje<>"
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx a where hy_zje<>"
                                   "(select coalesce(sum(lj_je),0) from cy_jelj j where j.hy_sn=a.hy_sn)")),
               "");
-    EXPECT_EQ(rows(QStringLiteral("select hy_sn from cy_hyxx a where hy_zhje<0 or hy_zhje<>"
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx a where hy_zhje<0 or hy_zhje<>"
                                   "(select coalesce(sum(xf_je),0) from cy_hyjfjl p where p.hy_sn=a.hy_sn and xf_czbz='')"
                                   "-(select coalesce(sum(lj_czk),0) from cy_jelj j where j.hy_sn=a.hy_sn)")),
               "");
-    EXPECT_EQ(rows(QStringLiteral(
+    EXPECT_EQ(queryRows(QStringLiteral(
                   "select hy_sn from cy_hyxx a where hy_jf<>10000*("
                   "(select coalesce(sum(lj_je/100000),0) from cy_jelj j where j.hy_sn=a.hy_sn)"
                   "+(select coalesce(sum(p.xf_je/100000),0) from cy_hyjfjl p,cy_hyxx i where p.hy_sn=i.hy_sn "
                   "and i.hy_fsn=a.hy_sn and p.xf_czbz<>'K'))")),
               "");
     // A settlement's lines add up to it; goods stock and sales counters.
-    EXPECT_EQ(rows(QStringLiteral("select hy_sn,lj_rq,sum(lj_je) from cy_jelj group by hy_sn,lj_rq except "
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_sn,lj_rq,sum(lj_je) from cy_jelj group by hy_sn,lj_rq except "
                                   "select hy_sn,hx_rq,sum(hx_zje) from cy_hyxf group by hy_sn,hx_rq")),
               "");
-    EXPECT_EQ(rows(QStringLiteral("select g_sn from cy_goods g where g_jrkc<>0 and (g_kc<0 or g_kc<>"
+    EXPECT_EQ(queryRows(QStringLiteral("select g_sn from cy_goods g where g_jrkc<>0 and (g_kc<0 or g_kc<>"
                                   "(select coalesce(sum(j_sl),0) from cy_jhd j where j.g_sn=g.g_sn)"
                                   "-(select coalesce(sum(hx_sl),0) from cy_hyxf x where x.g_sn=g.g_sn))")),
               "");
-    EXPECT_EQ(rows(QStringLiteral("select g_sn from cy_goods g where g_xspl<>"
+    EXPECT_EQ(queryRows(QStringLiteral("select g_sn from cy_goods g where g_xspl<>"
                                   "(select count(*) from cy_hyxf x where x.g_sn=g.g_sn)")),
               "");
     // Visits: a card that counts visits, never changed to another type, has
     // one visit taken off for each visit row; none goes below zero.
-    EXPECT_EQ(rows(QStringLiteral(
+    EXPECT_EQ(queryRows(QStringLiteral(
                   "select a.hy_sn from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn and b.hk_iscs<>0 "
                   "and not exists (select 1 from cy_hyjfjl p where p.hy_sn=a.hy_sn and p.xf_czbz in ('K','X') "
                   "and p.xf_ztsm not like '%'||b.hk_name) "
                   "and a.hy_xfcs<>(select count(*) from cy_hysk s where s.hy_sn=a.hy_sn)")),
               "");
-    EXPECT_EQ(rows(QStringLiteral("select hy_sn from cy_hyxx where hy_yxcs<0 or hy_xfcs>"
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx where hy_yxcs<0 or hy_xfcs>"
                                   "(select count(*) from cy_hysk s where s.hy_sn=cy_hyxx.hy_sn)")),
               "");
     // One first payment per member; an expiry that has come means expired.
-    EXPECT_EQ(rows(QStringLiteral("select hy_sn from cy_hyxx a where (select count(*) from cy_hyjfjl p "
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx a where (select count(*) from cy_hyjfjl p "
                                   "where p.hy_sn=a.hy_sn and xf_czbz='K')<>1")),
               "");
-    EXPECT_EQ(rows(QStringLiteral("select hy_sn from cy_hyxx where hy_status=0 and hy_dqrq<>'' and hy_dqrq<='2026-03-15'")),
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx where hy_status=0 and hy_dqrq<>'' and hy_dqrq<='2026-03-15'")),
               "");
     // A rented locker has one holder, a member holds one locker.
-    EXPECT_EQ(rows(QStringLiteral("select yg_sn from cy_ygxx y where yg_zt=1 and "
+    EXPECT_EQ(queryRows(QStringLiteral("select yg_sn from cy_ygxx y where yg_zt=1 and "
                                   "(select count(*) from cy_hyxx a where a.yg_sn=y.yg_sn)<>1")),
               "");
-    EXPECT_EQ(rows(QStringLiteral("select hy_bh from cy_hyxx group by hy_bh having count(*)>1")), "");
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_bh from cy_hyxx group by hy_bh having count(*)>1")), "");
 }
 
 TEST_F(ClubDataTest, ASeedGivesTheSameClub)
