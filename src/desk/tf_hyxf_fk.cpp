@@ -72,13 +72,13 @@ bool TF_Hyxf_Fk::run(Money due)
 
 void TF_Hyxf_Fk::paidChanged()
 {
-    const Money paid = Money::parse(tfkje->text()).value_or(Money());
+    const Money paid = ui::typedAmount(tfkje);
     tzlje->setText((paid - due_).toFixed2());
 }
 
 void TF_Hyxf_Fk::btnOKClick()
 {
-    const Money paid = Money::parse(tfkje->text()).value_or(Money());
+    const Money paid = ui::typedAmount(tfkje);
     if (due_ > paid) {
         ui::showInfo(salemsg::paidTooLittle(), this);
         return;

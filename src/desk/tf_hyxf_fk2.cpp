@@ -18,7 +18,6 @@ namespace desk {
 using db::Money;
 
 namespace {
-Money amountOf(const QLineEdit *edit) { return Money::parse(edit->text()).value_or(Money()); }
 }  // namespace
 
 TF_Hyxf_Fk2::TF_Hyxf_Fk2(QWidget *parent) : ui::BaseDialog(parent)
@@ -111,15 +110,15 @@ void TF_Hyxf_Fk2::toggled(QCheckBox *box, QLineEdit *amount, bool on)
     }
     Money others;
     for (QLineEdit *edit : {tczk, txj, tyhk})
-        if (edit != amount) others += amountOf(edit);
+        if (edit != amount) others += ui::typedAmount(edit);
     amount->setText((due_ - others).toFixed2());
     amount->setFocus();
     amount->selectAll();
 }
 
-Money TF_Hyxf_Fk2::stored() const { return amountOf(tczk); }
-Money TF_Hyxf_Fk2::cash() const { return amountOf(txj); }
-Money TF_Hyxf_Fk2::card() const { return amountOf(tyhk); }
+Money TF_Hyxf_Fk2::stored() const { return ui::typedAmount(tczk); }
+Money TF_Hyxf_Fk2::cash() const { return ui::typedAmount(txj); }
+Money TF_Hyxf_Fk2::card() const { return ui::typedAmount(tyhk); }
 
 void TF_Hyxf_Fk2::btnOKClick()
 {

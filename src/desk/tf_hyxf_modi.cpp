@@ -20,7 +20,6 @@ namespace desk {
 using db::Money;
 
 namespace {
-Money numberOf(const QLineEdit *edit) { return Money::parse(edit->text()).value_or(Money()); }
 }  // namespace
 
 TF_Hyxf_Modi::TF_Hyxf_Modi(QWidget *parent) : ui::BaseDialog(parent)
@@ -131,16 +130,16 @@ bool TF_Hyxf_Modi::run(qint64 lineId, SaleMode mode)
 void TF_Hyxf_Modi::recompute()
 {
     if (tgsj->text().isEmpty() || tdzl->text().isEmpty() || tsl->text().isEmpty()) return;
-    lzje->setText(lineTotal(numberOf(tgsj), numberOf(tdzl), numberOf(tsl)).toPlain());
+    lzje->setText(lineTotal(ui::typedAmount(tgsj), ui::typedAmount(tdzl), ui::typedAmount(tsl)).toPlain());
 }
 
 void TF_Hyxf_Modi::btnOKClick()
 {
     LineEdit edit;
     edit.id = lineId_;
-    edit.price = numberOf(tgsj);
-    edit.discount = numberOf(tdzl);
-    edit.quantity = numberOf(tsl);
+    edit.price = ui::typedAmount(tgsj);
+    edit.discount = ui::typedAmount(tdzl);
+    edit.quantity = ui::typedAmount(tsl);
     edit.staff = comFwyg->isVisibleTo(this) ? comFwyg->currentText() : QString();
     edit.mode = mode_;
     edit.zeroStockAllowed = db::switchOn(app::session().params.cs_lkcxs);

@@ -30,8 +30,6 @@ using db::Money;
 
 namespace {
 
-Money numberOf(const QLineEdit *edit) { return Money::parse(edit->text()).value_or(Money()); }
-
 template <typename Screen>
 Screen *kept(QWidget *parent)
 {
@@ -334,7 +332,7 @@ void TF_Hyxf_Xf::recomputeTotal()
 
 void TF_Hyxf_Xf::updatePoints()
 {
-    const qint64 points = pointsFor(numberOf(thjje), Money::fromInt(tjf->text().toLongLong()));
+    const qint64 points = pointsFor(ui::typedAmount(thjje), Money::fromInt(tjf->text().toLongLong()));
     labelJf->setText(QStringLiteral("本次消费共积") + QString::number(points) + QStringLiteral("分"));
 }
 
@@ -443,7 +441,7 @@ void TF_Hyxf_Xf::btnOkClick()
     s.operatorName = session.currentOperator;
     s.hySn = member_.hySn;
     s.mode = mode_;
-    s.total = numberOf(thjje);
+    s.total = ui::typedAmount(thjje);
     s.perPoint = Money::fromInt(tjf->text().toLongLong());
     s.note = tNote->text();
     s.zeroStockAllowed = db::switchOn(session.params.cs_lkcxs);

@@ -38,8 +38,6 @@ QLineEdit *numberEdit(QWidget *parent, const char *name, int maxLength, bool sig
     return edit;
 }
 
-Money moneyOf(const QLineEdit *edit) { return Money::parse(edit->text()).value_or(Money()); }
-
 QString plain(const QVariant &value) { return Money::fromDb(value).toFixed2(); }
 
 
@@ -358,9 +356,9 @@ void TF_Spxxgl_Sele::btnSaveClick()
     input.unit = ComDw->currentIndex() < 0 ? QString() : ComDw->currentText();
     input.remark = g_bz->text();
     input.stocked = rKc->isChecked();
-    input.purchasePrice = moneyOf(g_jj);
-    input.salePrice = moneyOf(g_sj);
-    input.stock = moneyOf(g_kc);
+    input.purchasePrice = ui::typedAmount(g_jj);
+    input.salePrice = ui::typedAmount(g_sj);
+    input.stock = ui::typedAmount(g_kc);
     input.service = chkRgfw->isChecked();
     input.redeemable = chkDhsp->isChecked();
     input.points = Money::fromInt(g_dhjf->text().toLongLong());

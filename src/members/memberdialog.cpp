@@ -238,7 +238,7 @@ MemberData MemberDialog::collect() const
     m.typeName = comHylx->currentText();
     m.visits = hy_yxcs->value();
     m.days = hy_yxts->value();
-    m.price = db::Money::parse(tJe->text()).value_or(db::Money());
+    m.price = ui::typedAmount(tJe);
     m.payMethod = comJzfs->currentText();
     m.joinDate = hy_jrrq->date();
     m.tele = hy_tele->text();

@@ -61,8 +61,6 @@ QComboBox *payMethods(const char *name)
     return list;
 }
 
-db::Money amountOf(const QLineEdit *edit) { return db::Money::parse(edit->text()).value_or(db::Money()); }
-
 }  // namespace
 
 TF_Hygl_Jf::TF_Hygl_Jf(QWidget *parent) : ui::BaseDialog(parent)
@@ -295,13 +293,13 @@ void TF_Hygl_Jf::save()
     switch (cxPage->currentIndex()) {
     case 0:
         payment.kind = PaymentKind::ByType;
-        payment.amount = amountOf(tjfje);
+        payment.amount = ui::typedAmount(tjfje);
         payment.payMethod = comJzfs->currentText();
         payment.note = tnote->text();
         break;
     case 1:
         payment.kind = PaymentKind::Custom;
-        payment.amount = amountOf(tjfje2);
+        payment.amount = ui::typedAmount(tjfje2);
         payment.typedDays = tkyts->text().toInt();
         payment.typedVisits = tkycs->text().toInt();
         payment.payMethod = comJzfs2->currentText();
@@ -309,8 +307,8 @@ void TF_Hygl_Jf::save()
         break;
     default:
         payment.kind = PaymentKind::TopUp;
-        payment.amount = amountOf(tcrje);
-        payment.paid = amountOf(tsjje);
+        payment.amount = ui::typedAmount(tcrje);
+        payment.paid = ui::typedAmount(tsjje);
         payment.payMethod = comJzfs3->currentText();
         payment.note = tnote3->text();
         break;

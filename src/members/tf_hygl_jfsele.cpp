@@ -12,30 +12,19 @@
 #include <QVBoxLayout>
 
 namespace members {
-namespace {
-
-QLabel *valueLabel(const char *name)
-{
-    auto *label = new QLabel;
-    label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-}  // namespace
-
 TF_Hygl_JfSele::TF_Hygl_JfSele(QWidget *parent) : ui::BaseDialog(parent)
 {
     setObjectName(QStringLiteral("TF_Hygl_JfSele"));
     setWindowTitle(QStringLiteral("续费提示"));
     setModal(true);
 
-    lbh = valueLabel("hy_bh");
-    lname = valueLabel("hy_name");
-    lje = valueLabel("xfje");
-    llx = valueLabel("hk_name");
-    lxflx = valueLabel("xflx");
-    ldqrq = valueLabel("hy_dqrq");
-    lchange = valueLabel("lxbh");
+    lbh = ui::named(new QLabel, "hy_bh");
+    lname = ui::named(new QLabel, "hy_name");
+    lje = ui::named(new QLabel, "xfje");
+    llx = ui::named(new QLabel, "hk_name");
+    lxflx = ui::named(new QLabel, "xflx");
+    ldqrq = ui::named(new QLabel, "hy_dqrq");
+    lchange = ui::named(new QLabel, "lxbh");
     auto *group = new QGroupBox(QStringLiteral("会员卡信息"));
     auto *info = new QFormLayout(group);
     info->addRow(QStringLiteral("会员卡号："), lbh);
@@ -50,8 +39,8 @@ TF_Hygl_JfSele::TF_Hygl_JfSele(QWidget *parent) : ui::BaseDialog(parent)
     rLast->setObjectName(QStringLiteral("rLast"));
     rNew = new QRadioButton(QStringLiteral("根据可用天数重新计算到期日期  新的到期日期是："));
     rNew->setObjectName(QStringLiteral("rNew"));
-    dqrq1 = valueLabel("dqrq1");
-    dqrq2 = valueLabel("dqrq2");
+    dqrq1 = ui::named(new QLabel, "dqrq1");
+    dqrq2 = ui::named(new QLabel, "dqrq2");
     for (QLabel *date : {dqrq1, dqrq2}) date->setMinimumWidth(100);
     chkNow = new QCheckBox(QStringLiteral("保存后马上开卡，即从今天开始计算时间"));
     chkNow->setObjectName(QStringLiteral("chkNow"));

@@ -38,8 +38,6 @@ QLineEdit *numberEdit(const char *name, int maxLength)
     return edit;
 }
 
-db::Money moneyOf(const QLineEdit *edit) { return db::Money::parse(edit->text()).value_or(db::Money()); }
-
 }  // namespace
 
 TF_Hyklx_Sele::TF_Hyklx_Sele(QWidget *parent) : ui::BaseDialog(parent)
@@ -190,8 +188,8 @@ void TF_Hyklx_Sele::save()
     t.name = tname->text();
     t.visits = tcs->value();
     t.days = tts->value();
-    t.price = moneyOf(tsj);
-    t.discount = moneyOf(tdzl);
+    t.price = ui::typedAmount(tsj);
+    t.discount = ui::typedAmount(tdzl);
     t.hasWindow = RzGroup_Sjd->isChecked();
     t.weekly = rWeek->isChecked();
     t.begin = tBegin->time().toString(QStringLiteral("HH:mm"));

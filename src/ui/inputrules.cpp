@@ -38,6 +38,11 @@ void moneyInput(QLineEdit *edit, int maxChars, bool signedAmount)
     if (maxChars > 0) edit->setMaxLength(maxChars);
 }
 
+db::Money typedAmount(const QLineEdit *edit)
+{
+    return db::Money::parse(edit->text()).value_or(db::Money());
+}
+
 void starMasked(QLineEdit *edit)
 {
     edit->setEchoMode(QLineEdit::Password);

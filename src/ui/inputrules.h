@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/money.h"
+
 class QLineEdit;
 
 // Typing rules of edit boxes, shared by every screen.
@@ -14,6 +16,8 @@ void moneyOnly(QLineEdit *edit, int maxChars);
 // A money amount with at most two decimals (optionally signed) and at most
 // maxChars characters.
 void moneyInput(QLineEdit *edit, int maxChars, bool signedAmount = false);
+// The amount typed in a money or quantity box; zero when blank or unreadable.
+db::Money typedAmount(const QLineEdit *edit);
 // Masked with "*".
 void starMasked(QLineEdit *edit);
 
