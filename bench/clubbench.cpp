@@ -13,16 +13,16 @@
 //
 // At the end a table gives each path's median and 90th percentile, its
 // floor's median and the ratio of the two medians.
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/clock.h"
 #include "db/database.h"
 #include "db/sql.h"
-#include "desk/checkin.h"
-#include "desk/consolepages.h"
-#include "desk/consolestate.h"
-#include "desk/sale.h"
-#include "members/memberrecords.h"
-#include "members/renewal.h"
+#include "desk/core/checkin.h"
+#include "desk/core/consolepages.h"
+#include "desk/core/consolestate.h"
+#include "desk/core/sale.h"
+#include "members/core/memberrecords.h"
+#include "members/core/renewal.h"
 #include "members/tf_hygl.h"
 #include "ui/listgrid.h"
 
@@ -279,6 +279,8 @@ void saleOfThree(const Sample &m)
 void renewal(const Sample &m)
 {
     members::Payment payment;
+    payment.operatorName = app::session().currentOperator;
+    payment.introducerRate = app::session().params.cs_jsrjf;
     payment.kind = members::PaymentKind::ByType;
     payment.typeKey = m.typeKey;
     payment.amount = db::Money::fromInt(300);

@@ -20,4 +20,9 @@ void openSystemParameters(QWidget *parent);  // TF_Xtcs "系统设置"
 // main window can refresh its status bar.
 void setCurrentOperatorRenamedHandler(std::function<void(const QString &newName)> handler);
 
+struct OperatorSaved;
+// After the operator dialog saved: renaming or moving the logged-in operator
+// updates the session at once and tells the handler above.
+void operatorSaved(const OperatorSaved &saved);
+
 }  // namespace admin

@@ -1,6 +1,6 @@
 #include "admin/tf_admin.h"
 
-#include "admin/operators.h"
+#include "admin/core/operators.h"
 #include "admin/tf_admin_sele.h"
 #include "admin/tf_pwdmodi.h"
 #include "db/sql.h"

@@ -1,6 +1,7 @@
 #include "admin/tf_admin_sele.h"
 
-#include "admin/operators.h"
+#include "admin/core/operators.h"
+#include "admin/screens.h"
 #include "db/sql.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
@@ -97,11 +98,13 @@ void TF_Admin_Sele::btnOKClick()
     input.password = tpwd->text();
     input.password2 = tpwd1->text();
     try {
-        const QString refusal = saveOperator(input);
+        OperatorSaved saved;
+        const QString refusal = saveOperator(input, &saved);
         if (!refusal.isEmpty()) {
             ui::showInfo(refusal, this);
             return;
         }
+        operatorSaved(saved);
     } catch (const db::DbError &e) {
         ui::showError(e.message(), this);
         return;

@@ -1,8 +1,8 @@
 #include "admin/tf_pwdmodi.h"
 
 #include "ui/inputrules.h"
-#include "admin/operators.h"
-#include "app/session.h"
+#include "admin/core/operators.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/messages.h"
 

@@ -1,6 +1,6 @@
 #include "admin/tf_role.h"
 
-#include "admin/roles.h"
+#include "admin/core/roles.h"
 #include "admin/tf_role_sele.h"
 #include "db/sql.h"
 #include "ui/messages.h"

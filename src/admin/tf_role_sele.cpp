@@ -1,7 +1,7 @@
 #include "admin/tf_role_sele.h"
 
 #include "ui/inputrules.h"
-#include "admin/roles.h"
+#include "admin/core/roles.h"
 #include "db/sql.h"
 #include "ui/messages.h"
 

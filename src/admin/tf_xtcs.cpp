@@ -1,7 +1,8 @@
 #include "admin/tf_xtcs.h"
 
 #include "ui/inputrules.h"
-#include "admin/settings.h"
+#include "admin/core/settings.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/messages.h"
 
@@ -302,6 +303,7 @@ void TF_Xtcs::btnOK1Click()
             ui::showInfo(refusal, this);
             return;
         }
+        app::loadParameters();
     } catch (const db::DbError &e) {
         ui::showError(e.message(), this);
         return;
@@ -328,6 +330,7 @@ void TF_Xtcs::btnOK2Click()
     p.ygje = tYgje->text();
     try {
         saveSystemParameters(p);
+        app::loadParameters();
     } catch (const db::DbError &e) {
         ui::showError(e.message(), this);
         return;
@@ -360,13 +363,14 @@ void TF_Xtcs::btnOK4Click()
 {
     try {
         if (chkClear->isChecked()) {
-            const QString refusal = initialiseRefusal();
+            const QString refusal = initialiseRefusal(app::session().currentOperator);
             if (!refusal.isEmpty()) {
                 ui::showInfo(refusal, this);
                 return;
             }
             if (!ui::askYesNo(QStringLiteral("您的操作将删除所有数据，并且无法恢复，确认继续吗？"), this)) return;
             initialiseAll();
+            app::loadParameters();
             ui::showInfo(QStringLiteral("数据库初始化完成！"), this);
             return;
         }

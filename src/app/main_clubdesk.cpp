@@ -1,4 +1,4 @@
-#include "app/instancelock.h"
+#include "app/core/instancelock.h"
 #include "app/tf_loading.h"
 #include "db/database.h"
 #include "desk/tf_mainform.h"

@@ -1,7 +1,7 @@
 #include "app/tf_login.h"
 
-#include "app/login.h"
-#include "app/session.h"
+#include "app/core/login.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"

@@ -1,8 +1,8 @@
 #include "desk/menuentries.h"
 
 #include "admin/screens.h"
-#include "app/session.h"
-#include "desk/consolestate.h"
+#include "app/core/session.h"
+#include "desk/core/consolestate.h"
 #include "desk/tf_hyxf_xf.h"
 #include "desk/tf_mainform.h"
 #include "goods/screens.h"

@@ -1,6 +1,6 @@
 #include "desk/tf_hyxf_fk2.h"
 
-#include "desk/sale.h"
+#include "desk/core/sale.h"
 #include "ui/messages.h"
 #include "ui/inputrules.h"
 

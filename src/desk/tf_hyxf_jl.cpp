@@ -1,6 +1,6 @@
 #include "desk/tf_hyxf_jl.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"

@@ -1,6 +1,6 @@
 #include "desk/tf_hyxf_modi.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "desk/sale.h"
+#include "desk/core/sale.h"
 #include "ui/basedialog.h"
 
 class QComboBox;

@@ -1,9 +1,9 @@
 #include "desk/tf_hyxf_pic.h"
 
-#include "desk/deskactions.h"
+#include "desk/core/deskactions.h"
 #include "desk/memberphoto.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/messages.h"
 

@@ -1,11 +1,11 @@
 #include "desk/tf_hyxf_xf.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "desk/tf_hyxf_fk.h"
 #include "desk/tf_hyxf_fk2.h"
 #include "desk/tf_hyxf_modi.h"
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 #include "ui/keyedcombo.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"

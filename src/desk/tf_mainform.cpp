@@ -1,7 +1,7 @@
 #include "desk/tf_mainform.h"
 
 #include "admin/screens.h"
-#include "app/session.h"
+#include "app/core/session.h"
 #include "app/skin.h"
 #include "app/tf_login.h"
 #include "db/clock.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "desk/consolepages.h"
-#include "desk/consolestate.h"
+#include "desk/core/consolepages.h"
+#include "desk/core/consolestate.h"
 #include "desk/menuentries.h"
 
 #include <QList>

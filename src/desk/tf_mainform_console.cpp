@@ -2,14 +2,14 @@
 // panel, the pages and the actions on the member shown.
 #include "desk/tf_mainform.h"
 
-#include "desk/checkin.h"
-#include "desk/deskactions.h"
+#include "desk/core/checkin.h"
+#include "desk/core/deskactions.h"
 #include "desk/tf_hyxf_dj.h"
 #include "desk/tf_hyxf_jl.h"
 #include "desk/tf_hyxf_pic.h"
 #include "members/screens.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/clock.h"
 #include "db/sql.h"
 #include "ui/keyedcombo.h"
@@ -546,7 +546,7 @@ void TF_MainForm::showState()
 void TF_MainForm::applyRights()
 {
     try {
-        const ConsoleRights r = consoleRights();
+        const ConsoleRights r = consoleRights(app::session().currentRole);
         btnPhoto->setEnabled(r.photo);
         btn_Jsdj->setEnabled(r.checkIn);
         btn_Prin->setEnabled(r.paymentPrint);

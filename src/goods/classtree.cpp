@@ -1,7 +1,7 @@
 #include "goods/classtree.h"
 
 #include "db/sql.h"
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 #include "ui/messages.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "goods/tf_dwgl.h"
 
 #include "db/sql.h"
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
 

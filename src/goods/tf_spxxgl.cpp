@@ -3,7 +3,7 @@
 #include "db/clock.h"
 #include "db/money.h"
 #include "db/sql.h"
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 #include "goods/classtree.h"
 #include "goods/tf_spxxgl_sele.h"
 #include "ui/gridexport.h"

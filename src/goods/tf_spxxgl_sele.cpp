@@ -2,7 +2,7 @@
 
 #include "db/money.h"
 #include "db/sql.h"
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 #include "goods/classtree.h"
 #include "goods/tf_dwgl.h"
 #include "ui/keyedcombo.h"

@@ -1,4 +1,5 @@
 #include "members/memberdialog.h"
+#include "app/core/session.h"
 
 #include "members/memberpicker.h"
 
@@ -230,6 +231,7 @@ void MemberDialog::takeTypeValues()
 MemberData MemberDialog::collect() const
 {
     MemberData m;
+    m.operatorName = app::session().currentOperator;
     m.cardNo = hy_bh->text();
     m.name = hy_name->text();
     m.password = hy_mm->text();

@@ -2,7 +2,7 @@
 
 #include "members/screens.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/gridexport.h"
 #include "ui/keyedcombo.h"

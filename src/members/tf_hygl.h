@@ -1,5 +1,5 @@
 #pragma once
-#include "members/memberrecords.h"
+#include "members/core/memberrecords.h"
 #include "ui/basedialog.h"
 
 class QAction;

@@ -2,7 +2,7 @@
 
 #include "members/memberpicker.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/clock.h"
 #include "db/sql.h"
 #include "ui/messages.h"

@@ -1,6 +1,7 @@
 #include "members/tf_hygl_hk.h"
+#include "app/core/session.h"
 
-#include "members/memberrecords.h"
+#include "members/core/memberrecords.h"
 
 #include "db/sql.h"
 #include "ui/messages.h"
@@ -94,7 +95,8 @@ bool TF_Hygl_Hk::prepare(const QString &hySn)
 void TF_Hygl_Hk::save()
 {
     try {
-        const QString refusal = changeCard(hySn_, {tbh->text(), toldmm->text(), tmm->text(), tmm1->text()});
+        const QString refusal = changeCard(hySn_, {tbh->text(), toldmm->text(), tmm->text(), tmm1->text(),
+                                                        app::session().currentOperator});
         if (!refusal.isEmpty()) {
             ui::showInfo(refusal, this);
             return;

@@ -1,4 +1,5 @@
 #include "members/tf_hygl_jf.h"
+#include "app/core/session.h"
 
 #include "members/tf_hygl_jfsele.h"
 
@@ -289,6 +290,8 @@ void TF_Hygl_Jf::proposeCustomVisits()
 void TF_Hygl_Jf::save()
 {
     Payment payment;
+    payment.operatorName = app::session().currentOperator;
+    payment.introducerRate = app::session().params.cs_jsrjf;
     payment.typeKey = ui::comboKey(comHylx, comHylx->currentIndex());
     switch (cxPage->currentIndex()) {
     case 0:

@@ -1,5 +1,5 @@
 #pragma once
-#include "members/renewal.h"
+#include "members/core/renewal.h"
 #include "ui/basedialog.h"
 
 class QCheckBox;

@@ -1,6 +1,6 @@
 #include "members/tf_hyklx_sele.h"
 
-#include "members/cardtypes.h"
+#include "members/core/cardtypes.h"
 
 #include "db/clock.h"
 #include "db/sql.h"

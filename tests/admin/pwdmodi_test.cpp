@@ -1,6 +1,6 @@
 #include "admin/tf_pwdmodi.h"
 #include "admintest.h"
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/passwords.h"
 #include "db/sql.h"
 #include "ui/messages.h"

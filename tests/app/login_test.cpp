@@ -1,4 +1,4 @@
-#include "app/session.h"
+#include "app/core/session.h"
 #include "app/tf_login.h"
 #include "db/passwords.h"
 #include "db/sql.h"

@@ -1,8 +1,8 @@
 #include "deskfixture.h"
 
-#include "desk/checkin.h"
-#include "desk/consolestate.h"
-#include "desk/deskactions.h"
+#include "desk/core/checkin.h"
+#include "desk/core/consolestate.h"
+#include "desk/core/deskactions.h"
 
 #include "db/clock.h"
 

@@ -1,6 +1,6 @@
 #include "deskfixture.h"
 
-#include "desk/consolestate.h"
+#include "desk/core/consolestate.h"
 
 #include "db/sql.h"
 
@@ -206,7 +206,7 @@ TEST_F(ConsoleStateTest, RefreshReadsTheMemberAgain)
 TEST_F(ConsoleStateTest, RightsOfTheRole)
 {
     setRights(rights({1, 6, 14}), rights({3, 12}));
-    const desk::ConsoleRights r = desk::consoleRights();
+    const desk::ConsoleRights r = desk::consoleRights(app::session().currentRole);
     EXPECT_TRUE(r.checkIn);
     EXPECT_TRUE(r.eventsPage);
     EXPECT_TRUE(r.chooseCoach);

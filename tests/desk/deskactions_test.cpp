@@ -1,7 +1,7 @@
 #include "deskfixture.h"
 
-#include "desk/consolepages.h"
-#include "desk/deskactions.h"
+#include "desk/core/consolepages.h"
+#include "desk/core/deskactions.h"
 
 #include "db/sql.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "support/testdb.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "deskfixture.h"
 
-#include "desk/consolepages.h"
-#include "desk/consolestate.h"
-#include "desk/deskactions.h"
+#include "desk/core/consolepages.h"
+#include "desk/core/consolestate.h"
+#include "desk/core/deskactions.h"
 
 #include <QRegularExpression>
 #include <QSet>

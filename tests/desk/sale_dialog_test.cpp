@@ -1,4 +1,4 @@
-#include "app/session.h"
+#include "app/core/session.h"
 #include "desk/sale_fixture.h"
 #include "desk/tf_hyxf_fk.h"
 #include "desk/tf_hyxf_fk2.h"

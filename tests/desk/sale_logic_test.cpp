@@ -1,4 +1,4 @@
-#include "desk/sale.h"
+#include "desk/core/sale.h"
 #include "desk/sale_fixture.h"
 
 #include <QSqlQuery>

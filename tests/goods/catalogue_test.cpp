@@ -1,6 +1,6 @@
 #include "db/money.h"
 #include "db/sql.h"
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 #include "support/testdb.h"
 
 #include <QSqlQuery>

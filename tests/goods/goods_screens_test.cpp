@@ -1,7 +1,7 @@
 #include "support/modal.h"
 #include "db/money.h"
 #include "db/sql.h"
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 #include "goods/classtree.h"
 #include "goods/tf_dwgl.h"
 #include "goods/tf_spxxgl.h"

@@ -1,4 +1,4 @@
-#include "members/cardtypes.h"
+#include "members/core/cardtypes.h"
 
 #include "db/sql.h"
 #include "support/testdb.h"

@@ -1,6 +1,6 @@
-#include "members/memberrecords.h"
+#include "members/core/memberrecords.h"
 
-#include "members/cardtypes.h"
+#include "members/core/cardtypes.h"
 
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -31,6 +31,7 @@ protected:
     static MemberData member(const QString &cardNo, const QString &name)
     {
         MemberData m;
+        m.operatorName = QStringLiteral("admin");
         m.cardNo = cardNo;
         m.name = name;
         m.typeKey = QStringLiteral("Y1");
@@ -311,13 +312,13 @@ TEST_F(MemberTest, ChangeCard)
     };
     for (const Case &c : refusals)
         EXPECT_EQ(changeCard(sn, {QString::fromUtf8(c.cardNo), QString::fromUtf8(c.oldPw), QString::fromUtf8(c.newPw),
-                                  QString::fromUtf8(c.confirm)}),
+                                  QString::fromUtf8(c.confirm), QStringLiteral("admin")}),
                   QString::fromUtf8(c.message));
     EXPECT_EQ(db::getScalar(QStringLiteral("select count(*) from cy_hybk")), QStringLiteral("0"));
 
     // The typed old password is compared cleaned, as it was stored.
     EXPECT_EQ(changeCard(sn, {QStringLiteral(" NEW-1 "), QStringLiteral(" p'w "), QStringLiteral("n1"),
-                              QStringLiteral("n1")}),
+                              QStringLiteral("n1"), QStringLiteral("admin")}),
               QString());
     EXPECT_EQ(value(QStringLiteral("hy_bh"), sn), QStringLiteral("NEW-1"));
     EXPECT_EQ(value(QStringLiteral("hy_mm"), sn), QStringLiteral("n1"));

@@ -1,4 +1,4 @@
-#include "members/cardtypes.h"
+#include "members/core/cardtypes.h"
 #include "members/tf_hygl_jf.h"
 #include "members/tf_hygl_jfsele.h"
 

@@ -1,8 +1,7 @@
-#include "members/renewal.h"
+#include "members/core/renewal.h"
 
-#include "members/cardtypes.h"
+#include "members/core/cardtypes.h"
 
-#include "app/session.h"
 #include "db/sql.h"
 #include "support/testdb.h"
 
@@ -23,7 +22,7 @@ protected:
         addType(QStringLiteral("M30"), QStringLiteral("月卡"), 30, 0, 300);
         addType(QStringLiteral("C10"), QStringLiteral("十次卡"), 0, 10, 200);
         addType(QStringLiteral("U0"), QStringLiteral("不限卡"), 0, 0, 100);
-        app::session().params.cs_jsrjf = QStringLiteral("10");
+        introducerRate = QStringLiteral("10");
     }
 
     static void addType(const QString &sn, const QString &name, int days, int visits, int price)
@@ -67,9 +66,21 @@ protected:
 
     static int payments() { return db::getScalar(QStringLiteral("select count(*) from cy_hyjfjl")).toInt(); }
 
-    static Payment byType(const QString &typeKey, int amount)
+    // cs_jsrjf of the club: the amount that earns the introducer one point.
+    static inline QString introducerRate;
+
+    // A payment taken by admin under the club's introducer rate.
+    static Payment payment()
     {
         Payment p;
+        p.operatorName = QStringLiteral("admin");
+        p.introducerRate = introducerRate;
+        return p;
+    }
+
+    static Payment byType(const QString &typeKey, int amount)
+    {
+        Payment p = payment();
         p.kind = PaymentKind::ByType;
         p.typeKey = typeKey;
         p.amount = Money::fromInt(amount);
@@ -201,7 +212,7 @@ TEST_F(RenewalTest, CustomRenewalCarriesWhatACardWithoutExpiryHasLeft)
     // A check-in at another desk after the dialog read the member.
     db::execSql(QStringLiteral("update cy_hyxx set hy_yxcs=4 where hy_sn='100001'"));
 
-    Payment p;
+    Payment p = payment();
     p.kind = PaymentKind::Custom;
     p.typeKey = QStringLiteral("C10");
     p.typedVisits = 10;
@@ -237,7 +248,7 @@ TEST_F(RenewalTest, TopUpCreditsTheCardAndRecordsTheDiscount)
     // A sale at another desk spent part of the balance after the dialog read it.
     db::execSql(QStringLiteral("update cy_hyxx set hy_zhje=? where hy_sn='100001'"), {Money::fromInt(8).toDb()});
 
-    Payment p;
+    Payment p = payment();
     p.kind = PaymentKind::TopUp;
     p.typeKey = QStringLiteral("M90");
     p.amount = Money::fromInt(500);
@@ -286,7 +297,7 @@ TEST_F(RenewalTest, IntroducerEarnsWholePointsPerConfiguredAmount)
               Money::fromInt(3 + 9));
 
     // A top-up counts the credited amount.
-    Payment p;
+    Payment p = payment();
     p.kind = PaymentKind::TopUp;
     p.amount = Money::fromInt(200);
     p.paid = Money::fromInt(150);
@@ -294,7 +305,7 @@ TEST_F(RenewalTest, IntroducerEarnsWholePointsPerConfiguredAmount)
     EXPECT_EQ(Money::fromDb(db::scalar(QStringLiteral("select hy_jf from cy_hyxx where hy_sn='100002'"))),
               Money::fromInt(3 + 9 + 20));
 
-    app::session().params.cs_jsrjf = QString();
+    introducerRate = QString();
     ASSERT_TRUE(savePayment(QStringLiteral("100001"), byType(QStringLiteral("M30"), 95)).saved);
     EXPECT_EQ(Money::fromDb(db::scalar(QStringLiteral("select hy_jf from cy_hyxx where hy_sn='100002'"))),
               Money::fromInt(3 + 9 + 20));

@@ -6,7 +6,7 @@
 
 #include "db/money.h"
 #include "db/sql.h"
-#include "members/memberrecords.h"
+#include "members/core/memberrecords.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

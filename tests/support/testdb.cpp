@@ -1,6 +1,6 @@
 #include "support/testdb.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/clock.h"
 #include "db/database.h"
 #include "db/sql.h"

@@ -10,14 +10,14 @@
 // database error is written to stderr as "DbError: <message>" and makes the
 // exit code 3; stdout gets "ready" when the work begins and one line of
 // counts at the end.
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/clock.h"
 #include "db/database.h"
 #include "db/sql.h"
-#include "desk/checkin.h"
-#include "desk/sale.h"
-#include "members/memberrecords.h"
-#include "members/renewal.h"
+#include "desk/core/checkin.h"
+#include "desk/core/sale.h"
+#include "members/core/memberrecords.h"
+#include "members/core/renewal.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -115,6 +115,8 @@ int main(int argc, char **argv)
                 result.done ? ++counts.sales : ++counts.refused;
             } else if (roll < 82) {
                 members::Payment payment;
+                payment.operatorName = name;
+                payment.introducerRate = app::session().params.cs_jsrjf;
                 payment.kind = members::PaymentKind::Custom;
                 payment.typeKey = QStringLiteral("C1");
                 payment.typedVisits = 10;
@@ -123,6 +125,8 @@ int main(int argc, char **argv)
                 members::savePayment(member, payment).saved ? ++counts.renewals : ++counts.refused;
             } else if (roll < 92) {
                 members::Payment payment;
+                payment.operatorName = name;
+                payment.introducerRate = app::session().params.cs_jsrjf;
                 payment.kind = members::PaymentKind::TopUp;
                 payment.typeKey = QStringLiteral("C1");
                 payment.amount = db::Money::fromInt(100 * (1 + below(5)));
@@ -131,6 +135,7 @@ int main(int argc, char **argv)
                 members::savePayment(member, payment).saved ? ++counts.topUps : ++counts.refused;
             } else {
                 members::MemberData data;
+                data.operatorName = name;
                 data.cardNo = QStringLiteral("%1-%2-%3").arg(name).arg(seed).arg(i);
                 data.name = QStringLiteral("新会员%1").arg(i);
                 data.typeKey = QStringLiteral("C1");

@@ -1,6 +1,5 @@
-#include "admin/operators.h"
+#include "admin/core/operators.h"
 
-#include "app/session.h"
 #include "db/passwords.h"
 #include "db/routines.h"
 #include "db/sql.h"
@@ -8,20 +7,6 @@
 #include <QSqlQuery>
 
 namespace admin {
-namespace {
-
-std::function<void(const QString &)> &renamedHandler()
-{
-    static std::function<void(const QString &)> handler;
-    return handler;
-}
-
-}  // namespace
-
-void setCurrentOperatorRenamedHandler(std::function<void(const QString &)> handler)
-{
-    renamedHandler() = std::move(handler);
-}
 
 std::optional<OperatorRow> loadOperator(int id)
 {
@@ -30,7 +15,7 @@ std::optional<OperatorRow> loadOperator(int id)
     return OperatorRow{id, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
 
-QString saveOperator(const OperatorInput &input)
+QString saveOperator(const OperatorInput &input, OperatorSaved *saved)
 {
     const QString trimmedName = input.name.trimmed();
     if (trimmedName.isEmpty()) return QStringLiteral("用户名称必须填写！");
@@ -62,15 +47,7 @@ QString saveOperator(const OperatorInput &input)
                     {name, input.roleSn, stored, input.id});
     }
     t.commit();
-
-    app::Session &s = app::session();
-    if (!oldName.isEmpty() && oldName == s.currentOperator) {
-        s.currentRole = input.roleSn;
-        if (name != oldName) {
-            s.currentOperator = name;
-            if (renamedHandler()) renamedHandler()(name);
-        }
-    }
+    if (saved) *saved = OperatorSaved{oldName, name, input.roleSn};
     return QString();
 }
 

@@ -1,4 +1,4 @@
-#include "app/instancelock.h"
+#include "app/core/instancelock.h"
 
 #include <QDir>
 

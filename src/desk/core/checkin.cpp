@@ -1,4 +1,4 @@
-#include "desk/checkin.h"
+#include "desk/core/checkin.h"
 
 #include "db/sql.h"
 

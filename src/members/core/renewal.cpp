@@ -1,6 +1,5 @@
-#include "members/renewal.h"
+#include "members/core/renewal.h"
 
-#include "app/session.h"
 #include "db/clock.h"
 #include "db/routines.h"
 #include "db/sql.h"
@@ -210,9 +209,9 @@ PaymentResult savePayment(const QString &hySn, const Payment &payment)
                 {hySn, db::Clock::nowText(), payment.amount.toDb(), discount.toDb(), status, kindText, note,
                  payment.payMethod, consultant,
                  payment.kind == PaymentKind::TopUp ? QStringLiteral("") : QStringLiteral("X"),
-                 app::session().currentOperator});
+                 payment.operatorName});
 
-    const qint64 points = introducerPoints(payment.amount, app::session().params.cs_jsrjf);
+    const qint64 points = introducerPoints(payment.amount, payment.introducerRate);
     if (!introducer.isEmpty() && points != 0)
         db::execSql(QStringLiteral("update cy_hyxx set hy_jf=coalesce(hy_jf,0)+? where hy_sn=?"),
                     {db::Money::fromInt(points).toDb(), introducer});

@@ -1,6 +1,6 @@
 #pragma once
 #include "db/money.h"
-#include "desk/paymentkinds.h"
+#include "desk/core/paymentkinds.h"
 
 #include <QList>
 #include <QString>

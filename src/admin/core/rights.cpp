@@ -1,4 +1,4 @@
-#include "admin/rights.h"
+#include "admin/core/rights.h"
 
 namespace admin {
 

@@ -73,6 +73,7 @@ struct MemberData {
     QString note;
     bool openCard = true;  // opened at the join date on saving
     QString photo;          // hy_pic on edit; kept as stored when empty
+    QString operatorName;   // a_name of the first payment and the log line
 };
 
 struct CreateResult {
@@ -117,6 +118,7 @@ struct CardChange {
     QString oldPassword;
     QString newPassword;
     QString confirm;
+    QString operatorName;  // a_name of the cy_hybk row
 };
 // Gives the member a new card number and password and records the change in
 // cy_hybk. Returns the refusal, empty when done.

@@ -1,4 +1,4 @@
-#include "desk/sale.h"
+#include "desk/core/sale.h"
 
 #include "db/clock.h"
 #include "db/routines.h"

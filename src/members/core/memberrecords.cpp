@@ -1,6 +1,5 @@
-#include "members/memberrecords.h"
+#include "members/core/memberrecords.h"
 
-#include "app/session.h"
 #include "db/clock.h"
 #include "db/routines.h"
 #include "db/sql.h"
@@ -197,7 +196,7 @@ CreateResult createMember(const MemberData &m)
                  zero.toDb(),
                  zero.toDb(),
                  zero.toDb()});
-    app::writeLog(QStringLiteral("新添加会员：") + cardNo);
+    db::writeLog(m.operatorName, QStringLiteral("新添加会员：") + cardNo);
     db::execSql(QStringLiteral("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,xf_zt,xf_ztsm,xf_note,xf_jzfs,a_name,"
                                "xf_hjgw,xf_czbz) values (?,?,?,?,0,?,?,?,?,?,'K')"),
                 {hySn,
@@ -208,7 +207,7 @@ CreateResult createMember(const MemberData &m)
                  QStringLiteral("添加会员时续费;有效次数:") + QString::number(m.visits) + QStringLiteral("有效天数:")
                      + QString::number(m.days),
                  m.payMethod,
-                 app::session().currentOperator,
+                 m.operatorName,
                  m.consultant.trimmed()});
     transaction.commit();
     result.hySn = hySn;
@@ -312,7 +311,7 @@ QString changeCard(const QString &hySn, const CardChange &c)
     const QString cardNo = cleanedLite(c.newCardNo);
     db::execSql(QStringLiteral("insert into cy_hybk (hy_sn,hy_oldbh,hy_bh,hy_name,hb_rq,hb_bz,a_name) "
                                "values (?,?,?,?,?,'补卡',?)"),
-                {hySn, oldCardNo, cardNo, name, db::Clock::todayText(), app::session().currentOperator});
+                {hySn, oldCardNo, cardNo, name, db::Clock::todayText(), c.operatorName});
     db::execSql(QStringLiteral("update cy_hyxx set hy_bh=?,hy_mm=? where hy_sn=?"),
                 {cardNo, cleanedLite(c.newPassword), hySn});
     transaction.commit();

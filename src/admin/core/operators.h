@@ -1,6 +1,5 @@
 #pragma once
 #include <QString>
-#include <functional>
 #include <optional>
 
 // Operators: saving from the operator dialog, the list's delete checks and
@@ -30,10 +29,16 @@ struct OperatorInput {
     QString password2;   // the repeated password
 };
 
+// What a save stored: the name before and after, and the role.
+struct OperatorSaved {
+    QString oldName;  // empty for a new operator
+    QString name;
+    QString roleSn;
+};
+
 // Checks in order (name, the two passwords, a name already taken) and saves.
-// Renaming or moving the logged-in operator updates the session at once and
-// tells the handler set below.
-QString saveOperator(const OperatorInput &input);
+// The caller brings the logged-in operator up to date from what was saved.
+QString saveOperator(const OperatorInput &input, OperatorSaved *saved = nullptr);
 
 // Before the question: an operator who has booked business, then the
 // built-in operator.
@@ -44,9 +49,5 @@ void deleteOperator(const QString &sn);
 // the stored one; then the new one is stored.
 QString changePassword(const QString &operatorName, const QString &current, const QString &newPassword,
                        const QString &repeated);
-
-// Called with the new name whenever the logged-in operator's name changes
-// (the main window shows it in its status bar).
-void setCurrentOperatorRenamedHandler(std::function<void(const QString &newName)> handler);
 
 }  // namespace admin

@@ -1,4 +1,4 @@
-#include "desk/consolepages.h"
+#include "desk/core/consolepages.h"
 
 namespace desk {
 namespace {

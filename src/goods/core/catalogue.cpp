@@ -1,4 +1,4 @@
-#include "goods/catalogue.h"
+#include "goods/core/catalogue.h"
 
 #include "db/routines.h"
 #include "db/sql.h"

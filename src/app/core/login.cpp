@@ -1,6 +1,6 @@
-#include "app/login.h"
+#include "app/core/login.h"
 
-#include "app/session.h"
+#include "app/core/session.h"
 #include "db/passwords.h"
 #include "db/sql.h"
 

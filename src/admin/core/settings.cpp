@@ -1,7 +1,6 @@
-#include "admin/settings.h"
+#include "admin/core/settings.h"
 
-#include "admin/operators.h"
-#include "app/session.h"
+#include "admin/core/operators.h"
 #include "db/money.h"
 #include "db/routines.h"
 #include "db/schema.h"
@@ -57,7 +56,6 @@ QString saveCompany(const CompanyInfo &typed)
                     row);
     }
     t.commit();
-    app::loadParameters();
     return QString();
 }
 
@@ -105,7 +103,6 @@ void saveSystemParameters(const SystemParameters &v)
                  wholeNumber(v.dhts), db::bit(v.mhcx), db::bit(v.qcxx), wholeNumber(v.srtx), wholeNumber(v.hytx),
                  wholeNumber(v.ygtx), db::bit(v.ygky), lateFee.toDb(), db::bit(v.txck), db::bit(v.tcsk)});
     t.commit();
-    app::loadParameters();
 }
 
 bool loadPrintSettings(PrintSettings &out)
@@ -177,16 +174,15 @@ void runCleanup(const QList<int> &ticked)
     t.commit();
 }
 
-QString initialiseRefusal()
+QString initialiseRefusal(const QString &operatorName)
 {
-    if (app::session().currentOperator != adminOperatorName) return QStringLiteral("必须是admin用户才能进行此操作！");
+    if (operatorName != adminOperatorName) return QStringLiteral("必须是admin用户才能进行此操作！");
     return QString();
 }
 
 void initialiseAll()
 {
     db::initialiseDatabase();
-    app::loadParameters();
 }
 
 }  // namespace admin

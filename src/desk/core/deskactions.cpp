@@ -1,6 +1,6 @@
-#include "desk/deskactions.h"
+#include "desk/core/deskactions.h"
 
-#include "desk/checkin.h"
+#include "desk/core/checkin.h"
 
 #include "db/clock.h"
 #include "db/money.h"

@@ -14,7 +14,8 @@ struct CompanyInfo {
 };
 CompanyInfo loadCompany();
 // Refuses an empty full or short name; otherwise writes the company row
-// (appending it when the table has none) and reloads the run-time values.
+// (appending it when the table has none). The caller reloads the run-time
+// values.
 QString saveCompany(const CompanyInfo &typed);
 
 // The parameters as the dialog edits them: switches, and numbers as typed
@@ -25,7 +26,7 @@ struct SystemParameters {
     QString ygje;                                       // money
 };
 SystemParameters loadSystemParameters();
-// Replaces the parameter row and reloads the run-time values.
+// Replaces the parameter row; the caller reloads the run-time values.
 void saveSystemParameters(const SystemParameters &values);
 // A money value as the late-fee box shows it: "0", "12.5", "3.25".
 QString moneyBoxText(const QVariant &stored);
@@ -55,8 +56,8 @@ const QList<CleanupChoice> &cleanupChoices();
 void runCleanup(const QList<int> &ticked);
 
 // Only "admin" may initialise the database.
-QString initialiseRefusal();
-// Rebuilds every table and reloads the run-time values.
+QString initialiseRefusal(const QString &operatorName);
+// Rebuilds every table; the caller reloads the run-time values.
 void initialiseAll();
 
 }  // namespace admin

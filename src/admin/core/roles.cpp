@@ -1,4 +1,4 @@
-#include "admin/roles.h"
+#include "admin/core/roles.h"
 
 #include "db/routines.h"
 #include "db/sql.h"

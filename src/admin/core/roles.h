@@ -1,5 +1,5 @@
 #pragma once
-#include "admin/rights.h"
+#include "admin/core/rights.h"
 
 #include <QString>
 #include <QStringList>

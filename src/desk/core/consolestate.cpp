@@ -1,6 +1,5 @@
-#include "desk/consolestate.h"
+#include "desk/core/consolestate.h"
 
-#include "app/session.h"
 #include "db/clock.h"
 #include "db/money.h"
 #include "db/routines.h"
@@ -228,29 +227,30 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
     return true;
 }
 
-ConsoleRights consoleRights()
+ConsoleRights consoleRights(const QString &roleSn)
 {
     ConsoleRights r;
+    const auto has = [&roleSn](const QString &column, int position) { return db::hasRight(roleSn, column, position); };
     const QString hygl = QStringLiteral("hygl"), hyxf = QStringLiteral("hyxf");
-    r.add = app::hasRight(hygl, 3);
-    r.modify = app::hasRight(hygl, 4);
-    r.photo = app::hasRight(hygl, 3);
-    r.checkIn = app::hasRight(hyxf, 1);
-    r.sale = app::hasRight(hyxf, 2);
-    r.goodsReturn = app::hasRight(hyxf, 3);
-    r.payment = app::hasRight(hyxf, 4);
-    r.paymentPrint = app::hasRight(hyxf, 5);
-    r.coachingPage = app::hasRight(hygl, 10);
-    r.eventsPage = app::hasRight(hyxf, 6);
-    r.addReminder = app::hasRight(hyxf, 7);
-    r.modifyReminder = app::hasRight(hyxf, 8);
-    r.deleteReminder = app::hasRight(hyxf, 9);
-    r.addRedemption = app::hasRight(hyxf, 10);
-    r.deleteRedemption = app::hasRight(hyxf, 11);
-    r.lockerRenewal = app::hasRight(hyxf, 13);
-    r.chooseCoach = app::hasRight(hyxf, 14);
-    r.clearCoach = app::hasRight(hyxf, 15);
-    r.leavePage = app::hasRight(hygl, 12);
+    r.add = has(hygl, 3);
+    r.modify = has(hygl, 4);
+    r.photo = has(hygl, 3);
+    r.checkIn = has(hyxf, 1);
+    r.sale = has(hyxf, 2);
+    r.goodsReturn = has(hyxf, 3);
+    r.payment = has(hyxf, 4);
+    r.paymentPrint = has(hyxf, 5);
+    r.coachingPage = has(hygl, 10);
+    r.eventsPage = has(hyxf, 6);
+    r.addReminder = has(hyxf, 7);
+    r.modifyReminder = has(hyxf, 8);
+    r.deleteReminder = has(hyxf, 9);
+    r.addRedemption = has(hyxf, 10);
+    r.deleteRedemption = has(hyxf, 11);
+    r.lockerRenewal = has(hyxf, 13);
+    r.chooseCoach = has(hyxf, 14);
+    r.clearCoach = has(hyxf, 15);
+    r.leavePage = has(hygl, 12);
     return r;
 }
 

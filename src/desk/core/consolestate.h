@@ -97,7 +97,7 @@ struct ConsoleRights {
     bool chooseCoach = false, clearCoach = false;              // hyxf 14, 15
     bool leavePage = false;                                    // hygl 12
 };
-// The rights of the current operator's role.
-ConsoleRights consoleRights();
+// The rights that the role grants on the console.
+ConsoleRights consoleRights(const QString &roleSn);
 
 }  // namespace desk

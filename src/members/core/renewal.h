@@ -68,6 +68,8 @@ struct Payment {
     QString payMethod;       // "现金" or "银行卡"
     QString note;            // "备注信息：" as typed
     std::optional<PromptAnswer> prompt;  // the answer when the card has expired
+    QString operatorName;    // a_name of the ledger row
+    QString introducerRate;  // cs_jsrjf: amount per point for the introducer
 };
 
 struct PaymentResult {

@@ -1,5 +1,5 @@
 #pragma once
-#include "desk/consolestate.h"
+#include "desk/core/consolestate.h"
 
 #include <QString>
 #include <functional>
