@@ -6,18 +6,12 @@
 #include "admin/tf_role.h"
 #include "admin/tf_xtcs.h"
 #include "app/core/session.h"
+#include "ui/action.h"
 
 #include <QPointer>
 
 namespace admin {
 namespace {
-
-template <typename Screen>
-void openKept(QPointer<Screen> &screen, QWidget *parent)
-{
-    if (!screen) screen = new Screen(parent);
-    screen->exec();
-}
 
 QPointer<TF_Role> roles;
 QPointer<TF_Admin> operators;
@@ -47,9 +41,9 @@ void operatorSaved(const OperatorSaved &saved)
     if (renamedHandler()) renamedHandler()(saved.name);
 }
 
-void openRoles(QWidget *parent) { openKept(roles, parent); }
-void openOperators(QWidget *parent) { openKept(operators, parent); }
-void openPasswordChange(QWidget *parent) { openKept(passwordChange, parent); }
-void openSystemParameters(QWidget *parent) { openKept(systemParameters, parent); }
+void openRoles(QWidget *parent) { ui::keptScreen(roles, parent)->exec(); }
+void openOperators(QWidget *parent) { ui::keptScreen(operators, parent)->exec(); }
+void openPasswordChange(QWidget *parent) { ui::keptScreen(passwordChange, parent)->exec(); }
+void openSystemParameters(QWidget *parent) { ui::keptScreen(systemParameters, parent)->exec(); }
 
 }  // namespace admin

@@ -7,19 +7,13 @@
 #include "members/tf_hygl_jf.h"
 #include "members/tf_hygl_modi.h"
 #include "members/tf_hyklx.h"
+#include "ui/action.h"
 
 #include <QPointer>
 #include <QWidget>
 
 namespace members {
 namespace {
-
-template <typename T>
-T *kept(QPointer<T> &slot, QWidget *parent)
-{
-    if (!slot) slot = new T(parent ? parent->window() : nullptr);
-    return slot;
-}
 
 QPointer<TF_Hyklx> cardTypes;
 QPointer<TF_Hygl> memberList;
@@ -30,12 +24,12 @@ QPointer<TF_Hygl_Jf> payment;
 
 }  // namespace
 
-TF_Hyklx *cardTypeScreen(QWidget *parent) { return kept(cardTypes, parent); }
-TF_Hygl *memberListScreen(QWidget *parent) { return kept(memberList, parent); }
-TF_Hygl_Add *memberAddScreen(QWidget *parent) { return kept(memberAdd, parent); }
-TF_Hygl_Modi *memberModifyScreen(QWidget *parent) { return kept(memberModify, parent); }
-TF_Hygl_Hk *cardChangeScreen(QWidget *parent) { return kept(cardChange, parent); }
-TF_Hygl_Jf *paymentScreen(QWidget *parent) { return kept(payment, parent); }
+TF_Hyklx *cardTypeScreen(QWidget *parent) { return ui::keptScreen(cardTypes, parent); }
+TF_Hygl *memberListScreen(QWidget *parent) { return ui::keptScreen(memberList, parent); }
+TF_Hygl_Add *memberAddScreen(QWidget *parent) { return ui::keptScreen(memberAdd, parent); }
+TF_Hygl_Modi *memberModifyScreen(QWidget *parent) { return ui::keptScreen(memberModify, parent); }
+TF_Hygl_Hk *cardChangeScreen(QWidget *parent) { return ui::keptScreen(cardChange, parent); }
+TF_Hygl_Jf *paymentScreen(QWidget *parent) { return ui::keptScreen(payment, parent); }
 
 void openCardTypes(QWidget *parent) { cardTypeScreen(parent)->exec(); }
 
