@@ -229,7 +229,7 @@ void lookupWithPanel(const Sample &m)
     state.load(found.front().hy_sn, app::session().params);
     const QString sn = state.curHySn;
     const QDate today = db::Clock::today();
-    const desk::SqlText queries[] = {desk::visitsQuery(sn),          desk::purchasesQuery(sn),
+    const db::Statement queries[] = {desk::visitsQuery(sn),          desk::purchasesQuery(sn),
                                      desk::paymentsQuery(sn),        desk::coachingBalanceQuery(sn),
                                      desk::coachingLessonsQuery(sn), desk::remindersQuery(sn),
                                      desk::redemptionsQuery(sn),     desk::leaveQuery(sn),
@@ -302,7 +302,7 @@ void openMemberList()
                              {QStringLiteral("hy_jf"), QString()}, {QStringLiteral("hy_zhje"), QString()}});
     }
     memberGrid->clear();
-    const members::Statement list = members::memberListStatement(members::MemberFilter{});
+    const db::Statement list = members::memberListStatement(members::MemberFilter{});
     memberGrid->setQuery(list.sql, list.binds);
     if (memberGrid->loadedRowCount() == 0) std::abort();
 }

@@ -21,6 +21,12 @@ private:
     QString message_;
 };
 
+// An SQL text with its bound values: a list's query, a filter's condition.
+struct Statement {
+    QString sql;
+    QVariantList binds;
+};
+
 // The connection of this process (opened by openDatabase).
 QSqlDatabase connection();
 

@@ -305,7 +305,7 @@ bool TF_Hyxf_Xf::prepare(const QString &hySn, SaleMode mode)
         ui::fillComboPlain(comFwyg, QStringLiteral("cy_user"), QStringLiteral("u_name"), QString(), QStringLiteral("1"),
                            QStringLiteral("u_sn"));
         comFwyg->setCurrentIndex(0);
-        const goods::ListQuery q = goods::salePickerQuery(QString());
+        const db::Statement q = goods::salePickerQuery(QString());
         cxGridGoods->setQuery(q.sql, q.binds);
         tNote->setText(openCart(session.currentOperator, member_.hySn, mode));
         reloadCart();
@@ -339,7 +339,7 @@ void TF_Hyxf_Xf::updatePoints()
 void TF_Hyxf_Xf::btnSeleClick()
 {
     RzPanel_Goods->show();
-    const goods::ListQuery q = goods::salePickerQuery(tKey->text());
+    const db::Statement q = goods::salePickerQuery(tKey->text());
     try {
         cxGridGoods->setQuery(q.sql, q.binds);
     } catch (const db::DbError &e) {

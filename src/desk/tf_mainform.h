@@ -108,7 +108,7 @@ private:
     void fillSelection();
     void clearPages();
     void openPage(int index);
-    void openGrid(ui::ListGrid *grid, const SqlText &query);
+    void openGrid(ui::ListGrid *grid, const db::Statement &query);
     void reopenVisits();
     void searchEvents();
     void runConsoleEntry(const MenuEntry &entry);

@@ -661,7 +661,7 @@ void TF_MainForm::btnOK4Click()
     }
 }
 
-void TF_MainForm::openGrid(ui::ListGrid *grid, const SqlText &query) { grid->setQuery(query.sql, query.binds); }
+void TF_MainForm::openGrid(ui::ListGrid *grid, const db::Statement &query) { grid->setQuery(query.sql, query.binds); }
 
 void TF_MainForm::openPage(int index)
 {

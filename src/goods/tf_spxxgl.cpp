@@ -174,7 +174,7 @@ void TF_Spxxgl::prepare()
 void TF_Spxxgl::reloadGoods()
 {
     if (loading_) return;
-    const ListQuery q = goodsListQuery(chkDisp->isChecked(), classFilter_, keyFilter_);
+    const db::Statement q = goodsListQuery(chkDisp->isChecked(), classFilter_, keyFilter_);
     try {
         cxGrid->setQuery(q.sql, q.binds);
     } catch (const db::DbError &e) {

@@ -191,9 +191,9 @@ void TF_Hygl::search()
     run(memberListStatement(filter));
 }
 
-void TF_Hygl::searchWith(const Statement &criteria) { run(memberListStatement(criteria)); }
+void TF_Hygl::searchWith(const db::Statement &criteria) { run(memberListStatement(criteria)); }
 
-void TF_Hygl::run(const Statement &statement)
+void TF_Hygl::run(const db::Statement &statement)
 {
     try {
         grid_->setQuery(statement.sql, statement.binds);

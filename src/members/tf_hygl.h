@@ -27,7 +27,7 @@ public:
     // Lists by the filters ("查询(F2)").
     void search();
     // Lists by other criteria (a fragment starting with " and ").
-    void searchWith(const Statement &criteria);
+    void searchWith(const db::Statement &criteria);
     ui::ListGrid *grid() const { return grid_; }
     // The right-click menu, set up as it opens.
     QMenu *popupMenu();
@@ -38,7 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void run(const Statement &statement);
+    void run(const db::Statement &statement);
     void add();
     void modify();
     void remove();

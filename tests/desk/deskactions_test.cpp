@@ -80,7 +80,7 @@ TEST_F(DeskActionsTest, EventsPageListsLockerRowsFirst)
     insertRow("cy_hysj", {{"hy_sn", sn}, {"lx_sn", "1004"}, {"hj_rq", "2026-03-15 09:00:00"}, {"hj_val", 2}});
     insertRow("cy_hysj", {{"hy_sn", sn}, {"lx_sn", "1003"}, {"hj_rq", "2026-01-05 09:00:00"}, {"hj_note", "旧"}});
 
-    auto rows = [](const desk::SqlText &q) {
+    auto rows = [](const db::Statement &q) {
         QStringList out;
         QSqlQuery query = db::exec(q.sql, q.binds);
         while (query.next())

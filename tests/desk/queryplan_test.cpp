@@ -81,7 +81,7 @@ TEST_F(QueryPlanTest, LookupPanelPagesAndCheckinUseIndexes)
         ASSERT_EQ(desk::findMembersByCard(QStringLiteral("8800"), false).size(), 1);
         desk::ConsoleState state;
         ASSERT_TRUE(state.load(sn, app::session().params));
-        for (const desk::SqlText &page :
+        for (const db::Statement &page :
              {desk::visitsQuery(sn), desk::purchasesQuery(sn), desk::paymentsQuery(sn), desk::coachingBalanceQuery(sn),
               desk::coachingLessonsQuery(sn), desk::remindersQuery(sn), desk::redemptionsQuery(sn),
               desk::leaveQuery(sn), desk::eventsQuery(sn, desk::allEventKinds, QDate(2026, 3, 1), QDate(2026, 3, 15)),
@@ -125,7 +125,7 @@ TEST_F(QueryPlanTest, NewestFirstListsReadOnlyTheRowsTheyShow)
         StatementTrace trace;
         desk::ConsoleState state;
         ASSERT_TRUE(state.load(sn, app::session().params));
-        for (const desk::SqlText &page :
+        for (const db::Statement &page :
              {desk::visitsQuery(sn), desk::purchasesQuery(sn), desk::paymentsQuery(sn), desk::coachingLessonsQuery(sn),
               desk::remindersQuery(sn), desk::redemptionsQuery(sn), desk::leaveQuery(sn)})
             db::exec(page.sql, page.binds);

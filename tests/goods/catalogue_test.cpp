@@ -27,7 +27,7 @@ void addGoodsRow(const char *sn, const char *name, const char *jm, const char *c
                 {sn, QString::fromUtf8(name), jm, classSn, db::bit(disabled)});
 }
 
-QStringList listed(const ListQuery &q)
+QStringList listed(const db::Statement &q)
 {
     QStringList codes;
     QSqlQuery rows = db::exec(q.sql, q.binds);

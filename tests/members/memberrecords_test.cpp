@@ -60,7 +60,7 @@ protected:
 
     static QStringList listCards(const MemberFilter &filter)
     {
-        const Statement s = memberListStatement(filter);
+        const db::Statement s = memberListStatement(filter);
         QSqlQuery q = db::exec(s.sql, s.binds);
         QStringList cards;
         while (q.next()) cards << q.value(QStringLiteral("hy_bh")).toString();
@@ -231,7 +231,7 @@ TEST_F(MemberTest, ListFilters)
     type.typeKey = QStringLiteral("Z9");
     EXPECT_EQ(listCards(type), QStringList());
 
-    const Statement s = memberListStatement(MemberFilter{});
+    const db::Statement s = memberListStatement(MemberFilter{});
     QSqlQuery q = db::exec(s.sql, s.binds);
     QStringList texts;
     while (q.next()) texts << q.value(QStringLiteral("status")).toString();

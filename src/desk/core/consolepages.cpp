@@ -5,7 +5,7 @@ namespace {
 
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
-SqlText byMember(const QString &sql, const QString &hySn) { return {sql, {hySn}}; }
+db::Statement byMember(const QString &sql, const QString &hySn) { return {sql, {hySn}}; }
 
 // A money column (ten-thousandths) as plain text without trailing zeros:
 // 1000000 -> "100", 125000 -> "12.5".
@@ -27,36 +27,36 @@ const QString lockerKind = QStringLiteral("case when yc_zt=0 then '衣柜出租'
 
 }  // namespace
 
-SqlText visitsQuery(const QString &hySn)
+db::Statement visitsQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select * from cy_hysk where hy_sn=? order by id desc limit 100"), hySn);
 }
 
-SqlText purchasesQuery(const QString &hySn)
+db::Statement purchasesQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select a.*,b.g_name,b.dw_name from cy_hyxf a,cy_goods b where a.g_sn=b.g_sn "
                                    "and a.hy_sn=? order by a.id desc"),
                     hySn);
 }
 
-SqlText paymentsQuery(const QString &hySn)
+db::Statement paymentsQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select * from cy_hyjfjl where hy_sn=? order by id desc"), hySn);
 }
 
-SqlText coachingBalanceQuery(const QString &hySn)
+db::Statement coachingBalanceQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select u_name,sx_name,case when sj_zt=0 then '否' else '是' end as zt,"
                                    "sum(sj_sysl) as sysl from cy_sjjl where hy_sn=? group by u_name,sx_name,sj_zt"),
                     hySn);
 }
 
-SqlText coachingLessonsQuery(const QString &hySn)
+db::Statement coachingLessonsQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select * from cy_sjxf where hy_sn=? order by id desc"), hySn);
 }
 
-SqlText remindersQuery(const QString &hySn)
+db::Statement remindersQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select *,case tx_fs when 1 then '提醒一次' when 2 then '每日提醒' "
                                    "when 3 then '每周提醒' when 4 then '每月提醒' end as txfs from cy_tx "
@@ -64,19 +64,19 @@ SqlText remindersQuery(const QString &hySn)
                     hySn);
 }
 
-SqlText redemptionsQuery(const QString &hySn)
+db::Statement redemptionsQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select a.*,b.g_name from cy_dhsp a,cy_goods b where a.g_sn=b.g_sn and "
                                    "a.hy_sn=? order by a.id desc"),
                     hySn);
 }
 
-SqlText leaveQuery(const QString &hySn)
+db::Statement leaveQuery(const QString &hySn)
 {
     return byMember(QStringLiteral("select * from cy_hyqj where hy_sn=? order by id desc"), hySn);
 }
 
-SqlText eventsQuery(const QString &hySn, const QString &kind, const QDate &from, const QDate &to)
+db::Statement eventsQuery(const QString &hySn, const QString &kind, const QDate &from, const QDate &to)
 {
     const QString fromText = from.toString(dateFormat);
     const QString toText = to.toString(dateFormat) + QStringLiteral(" 23:59:59");

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/sql.h"
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -7,19 +8,15 @@
 // reaches the member's rows through an index on hy_sn.
 namespace desk {
 
-struct SqlText {
-    QString sql;
-    QVariantList binds;
-};
 
-SqlText visitsQuery(const QString &hySn);            // the member's latest 100 visits
-SqlText purchasesQuery(const QString &hySn);         // goods and services bought
-SqlText paymentsQuery(const QString &hySn);          // membership payments
-SqlText coachingBalanceQuery(const QString &hySn);   // lessons left per coach, item, bought/free
-SqlText coachingLessonsQuery(const QString &hySn);   // lessons taken
-SqlText remindersQuery(const QString &hySn);
-SqlText redemptionsQuery(const QString &hySn);
-SqlText leaveQuery(const QString &hySn);
+db::Statement visitsQuery(const QString &hySn);            // the member's latest 100 visits
+db::Statement purchasesQuery(const QString &hySn);         // goods and services bought
+db::Statement paymentsQuery(const QString &hySn);          // membership payments
+db::Statement coachingBalanceQuery(const QString &hySn);   // lessons left per coach, item, bought/free
+db::Statement coachingLessonsQuery(const QString &hySn);   // lessons taken
+db::Statement remindersQuery(const QString &hySn);
+db::Statement redemptionsQuery(const QString &hySn);
+db::Statement leaveQuery(const QString &hySn);
 
 // Event kinds of the events page filter: every kind, locker rentals only, or
 // one event type (its lx_sn).
@@ -28,6 +25,6 @@ inline const QString lockerEventKind = QStringLiteral("2");
 // Events of the member: locker rentals and returns (dsort 1) and member
 // events (dsort 3). Rentals and "all kinds" are limited to the period
 // from..to; one event type is listed without a date limit.
-SqlText eventsQuery(const QString &hySn, const QString &kind, const QDate &from, const QDate &to);
+db::Statement eventsQuery(const QString &hySn, const QString &kind, const QDate &from, const QDate &to);
 
 }  // namespace desk

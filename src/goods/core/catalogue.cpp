@@ -153,11 +153,11 @@ QString keyCondition(const QString &prefix, const QString &key, QVariantList &bi
 
 }  // namespace
 
-ListQuery goodsListQuery(bool showDisabled, const QString &classSn, const QString &key)
+db::Statement goodsListQuery(bool showDisabled, const QString &classSn, const QString &key)
 {
     // Goods hang under a class; the root has no code, so the built-in item
     // without a class is never listed.
-    ListQuery q;
+    db::Statement q;
     q.sql = QStringLiteral("select a.*,b.gc_name from cy_goods a,cy_goodsclass b where a.gc_sn=b.gc_sn and b.gc_pid<>0");
     if (!showDisabled) q.sql += QStringLiteral(" and a.g_jy=0");
     if (!classSn.isEmpty()) {
@@ -169,9 +169,9 @@ ListQuery goodsListQuery(bool showDisabled, const QString &classSn, const QStrin
     return q;
 }
 
-ListQuery salePickerQuery(const QString &key)
+db::Statement salePickerQuery(const QString &key)
 {
-    ListQuery q;
+    db::Statement q;
     q.sql = QStringLiteral("select id,g_sn,g_name,g_jm,g_kc,dw_name,g_sj,g_rgfw from cy_goods "
                            "where g_sn<>'000000' and g_jy=0");
     q.sql += keyCondition(QString(), key, q.binds);

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/sql.h"
 #include "db/money.h"
 
 #include <QList>
@@ -74,19 +75,14 @@ QString findClassByPrefix(const QString &text);
 
 // ---- goods ----
 
-// A select with its bound values.
-struct ListQuery {
-    QString sql;
-    QVariantList binds;
-};
 // The goods list: enabled goods only unless showDisabled, narrowed to a
 // class (the goods whose class code begins with the class's code; the root,
 // without a code, holds every goods row) or to a keyword (code, name or
 // short code contains the trimmed key, without regard to case).
-ListQuery goodsListQuery(bool showDisabled, const QString &classSn, const QString &key);
+db::Statement goodsListQuery(bool showDisabled, const QString &classSn, const QString &key);
 // The goods picker of a sale: enabled goods except the built-in item,
 // narrowed to a keyword as above.
-ListQuery salePickerQuery(const QString &key);
+db::Statement salePickerQuery(const QString &key);
 
 // What the goods dialog saves.
 struct GoodsInput {

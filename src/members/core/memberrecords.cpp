@@ -51,9 +51,9 @@ QString statusText(int status)
     }
 }
 
-Statement memberListStatement(const MemberFilter &filter)
+db::Statement memberListStatement(const MemberFilter &filter)
 {
-    Statement s;
+    db::Statement s;
     const QString key = QLatin1Char('%') + db::cleanInput(filter.key.trimmed()) + QLatin1Char('%');
     s.sql = listHead
             + QStringLiteral(" and (a.hy_bh like ? or a.hy_jm like ? or a.hy_name like ? or a.hy_sn like ?) ");
@@ -70,9 +70,9 @@ Statement memberListStatement(const MemberFilter &filter)
     return s;
 }
 
-Statement memberListStatement(const Statement &criteria)
+db::Statement memberListStatement(const db::Statement &criteria)
 {
-    return Statement{listHead + criteria.sql + listTail, criteria.binds};
+    return db::Statement{listHead + criteria.sql + listTail, criteria.binds};
 }
 
 QString pictureFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/picture"); }

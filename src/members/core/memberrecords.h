@@ -1,4 +1,5 @@
 #pragma once
+#include "db/sql.h"
 #include "db/money.h"
 
 #include <QDate>
@@ -11,12 +12,6 @@
 // screens call these and show the outcome.
 namespace members {
 
-// An SQL text with its bound values.
-struct Statement {
-    QString sql;
-    QVariantList binds;
-};
-
 // The filters of the member list. statusIndex is the position of the status
 // item: 0 "全部", 1 "正常" (status 0), 2 "禁用" (status 1), 3 "注销" (status 2).
 struct MemberFilter {
@@ -28,9 +23,9 @@ struct MemberFilter {
 // The member list: members joined to their card type, with the status text
 // as "status", newest first. The key is searched in card number, short code,
 // name and running number.
-Statement memberListStatement(const MemberFilter &filter);
+db::Statement memberListStatement(const MemberFilter &filter);
 // The same list under other criteria: a fragment starting with " and ".
-Statement memberListStatement(const Statement &criteria);
+db::Statement memberListStatement(const db::Statement &criteria);
 
 // "正常", "到期", "注销" for the status numbers 0, 1, 2.
 QString statusText(int status);
