@@ -108,4 +108,12 @@ void Transaction::commit()
     --transactionDepth;
 }
 
+QList<KeyText> keyTexts(const QString &sql, const QVariantList &binds)
+{
+    QSqlQuery q = exec(sql, binds);
+    QList<KeyText> rows;
+    while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
+    return rows;
+}
+
 }  // namespace db

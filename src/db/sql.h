@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QList>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -27,6 +28,13 @@ struct Statement {
     QVariantList binds;
 };
 
+// An item of a drop-down list: the hidden key and the text shown.
+struct KeyText {
+    QString key;
+    QString text;
+    bool operator==(const KeyText &o) const { return key == o.key && text == o.text; }
+};
+
 // The connection of this process (opened by openDatabase).
 QSqlDatabase connection();
 
@@ -41,6 +49,8 @@ QVariant scalar(const QString &sql, const QVariantList &binds = {});
 QString getScalar(const QString &sql, const QVariantList &binds = {});
 // Executes a statement; returns the number of rows it changed.
 int execSql(const QString &sql, const QVariantList &binds = {});
+// The rows of a select whose first column is the key and second the text.
+QList<KeyText> keyTexts(const QString &sql, const QVariantList &binds = {});
 // True when the select returns at least one row.
 bool exists(const QString &sql, const QVariantList &binds = {});
 

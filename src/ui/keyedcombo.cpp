@@ -31,7 +31,61 @@ QString selectAll(const QString &table, const QString &where, const QString &ord
     return sql;
 }
 
+void addItems(QComboBox *list, const QList<db::KeyText> &rows, bool keyed)
+{
+    for (const db::KeyText &row : rows) {
+        if (keyed)
+            list->addItem(row.text, row.key);
+        else
+            list->addItem(row.text);
+    }
+}
+
 }  // namespace
+
+void fillComboPlain(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra, bool blank)
+{
+    list->clear();
+    if (blank) list->addItem(QString());
+    if (!extra.isEmpty()) list->addItem(extra);
+    addItems(list, rows, false);
+}
+
+void fillComboText(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra, bool blank)
+{
+    list->clear();
+    if (!extra.isEmpty()) list->addItem(extra);
+    if (blank) list->addItem(QString());
+    addItems(list, rows, false);
+}
+
+void fillComboKeyed(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra)
+{
+    list->clear();
+    if (!extra.isEmpty()) list->addItem(extra, QStringLiteral("-1"));
+    addItems(list, rows, true);
+}
+
+void fillComboKeyedFiltered(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra, bool filtered)
+{
+    list->clear();
+    addItems(list, rows, true);
+    if (filtered && !extra.isEmpty()) list->addItem(extra, QStringLiteral("-1"));
+}
+
+void fillComboKeyedWhere(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra)
+{
+    fillComboKeyed(list, rows, extra);
+}
+
+void fillComboKeyedTwo(QComboBox *list, const QList<db::KeyText> &rows, const QString &secondExtra,
+                       const QString &firstExtra)
+{
+    list->clear();
+    if (!firstExtra.isEmpty()) list->addItem(firstExtra, QStringLiteral("-1"));
+    if (!secondExtra.isEmpty()) list->addItem(secondExtra, QStringLiteral("2"));
+    addItems(list, rows, true);
+}
 
 void fillComboPlain(QComboBox *list, const QString &table, const QString &display, const QString &extra,
                     const QString &blank, const QString &orderBy)
