@@ -78,7 +78,10 @@ void TF_Admin::btnDelClick()
             return;
         }
         if (!ui::askYesNo(QStringLiteral("您确定要删除当前操作员吗！"), this)) return;
-        deleteOperator(sn);
+        if (const QString late = deleteOperator(sn); !late.isEmpty()) {
+            ui::showInfo(late, this);
+            return;
+        }
     } catch (const db::DbError &e) {
         ui::showError(e.message(), this);
         return;

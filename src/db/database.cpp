@@ -1,5 +1,6 @@
 #include "db/database.h"
 
+#include "db/engine.h"
 #include "db/schema.h"
 #include "db/sql.h"
 
@@ -10,6 +11,27 @@
 #include <QSqlError>
 
 namespace db {
+namespace {
+
+QString defaultName() { return QString::fromLatin1(QSqlDatabase::defaultConnection); }
+
+// Opens the connection and sets it up; the engine's message when that fails.
+QString openNamed(const QString &path, const QString &name, bool creating)
+{
+    QSqlDatabase database = addFileConnection(path, name);
+    if (!database.open()) {
+        const QSqlError error = database.lastError();
+        return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    }
+    try {
+        setUpConnection(database, creating);
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+}  // namespace
 
 QString defaultDatabasePath()
 {
@@ -26,27 +48,12 @@ OpenResult openDatabase(const QString &path)
     const bool existed = info.exists();
     if (!existed) QDir().mkpath(info.absolutePath());
 
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-        database.setDatabaseName(path);
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!database.open()) {
-            const QSqlError error = database.lastError();
-            result.error = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-        }
-    }
-    if (result.error.isEmpty()) {
+    result.error = openNamed(path, defaultName(), !existed);
+    if (result.error.isEmpty() && !existed) {
         try {
-            // Only a file we create gets its journal mode set; the mode is
-            // stored in the file. An existing file is not changed at start.
-            if (!existed) execSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-            execSql(QStringLiteral("PRAGMA synchronous=FULL"));
-            getScalar(QStringLiteral("select count(*) from sqlite_master"));
-            if (!existed) {
-                initialiseDatabase();
-                ensureSkinTable();
-                result.created = true;
-            }
+            initialiseDatabase();
+            ensureSkinTable();
+            result.created = true;
         } catch (const DbError &e) {
             result.error = e.message();
         }
@@ -60,9 +67,25 @@ OpenResult openDatabase(const QString &path)
     return result;
 }
 
-void closeDatabase()
+OpenResult openConnection(const QString &path, const QString &name)
 {
-    const QString name = QString::fromLatin1(QSqlDatabase::defaultConnection);
+    OpenResult result;
+    closeConnection(name);
+    if (!QFileInfo::exists(path)) {
+        result.error = QStringLiteral("no database file at ") + path;
+        return result;
+    }
+    result.error = openNamed(path, name, false);
+    if (!result.error.isEmpty()) {
+        closeConnection(name);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+void closeConnection(const QString &name)
+{
     if (!QSqlDatabase::contains(name)) return;
     {
         QSqlDatabase database = QSqlDatabase::database(name, false);
@@ -70,5 +93,7 @@ void closeDatabase()
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+void closeDatabase() { closeConnection(defaultName()); }
 
 }  // namespace db

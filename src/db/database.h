@@ -19,4 +19,10 @@ QString defaultDatabasePath();
 OpenResult openDatabase(const QString &path);
 void closeDatabase();
 
+// Opens another connection, named `name`, on an existing database file, set
+// up like the default one; nothing is created. For a worker thread, which
+// then works on it through useConnection (sql.h).
+OpenResult openConnection(const QString &path, const QString &name);
+void closeConnection(const QString &name);
+
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "db/routines.h"
 
 #include "db/clock.h"
+#include "db/engine.h"
 #include "db/money.h"
 #include "db/sql.h"
 
@@ -9,7 +10,6 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <optional>
 
 namespace db {
 namespace {
@@ -21,25 +21,6 @@ const QString &requireName(const QString &name)
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plainName.match(name).hasMatch()) throw DbError(QStringLiteral("invalid table or column name: ") + name);
     return name;
-}
-
-// SQL condition: the text expression consists of digits only (and is not
-// empty). Numbers longer than 18 digits are left out, so that the value
-// plus one stays within a 64-bit integer.
-QString allDigits(const QString &expr)
-{
-    if (connection().driverName() == QLatin1String("QPSQL"))
-        return QStringLiteral("(%1 ~ '^[0-9]{1,18}$')").arg(expr);
-    return QStringLiteral("(%1 <> '' and length(%1) <= 18 and %1 not glob '*[^0-9]*')").arg(expr);
-}
-
-// Numeric maximum read by a "select max(cast(... as bigint)) ..." statement;
-// nothing when no row qualifies.
-std::optional<qint64> numericMax(const QString &sql, const QVariantList &binds)
-{
-    const QVariant value = scalar(sql, binds);
-    if (value.isNull()) return std::nullopt;
-    return value.toLongLong();
 }
 
 QString text(const QVariant &value) { return value.isNull() ? QString() : value.toString(); }
@@ -83,16 +64,16 @@ QString cleanInput(const QString &text) { return applyReplacements(text, false);
 
 QString cleanInputLite(const QString &text) { return applyReplacements(text, true); }
 
-// The numbering routines read the maximum and hand out the next value
-// without writing anything. The caller runs them inside the db::Transaction
-// of the action that stores the new row: BEGIN IMMEDIATE holds the write lock
-// from the read to the commit, so two desks never obtain the same number.
+// The numbering routines read the highest number of a column and hand out
+// the next one without writing anything. They first reserve the column's
+// numbers for the write transaction of the action that stores the new row
+// (reserveNumbers), so two desks never obtain the same number, and a call
+// outside such a transaction fails.
 
 QString getNextSn(const QString &table, const QString &column)
 {
-    const QString sql = QStringLiteral("select max(cast(%1 as bigint)) from %2 where %3")
-                            .arg(requireName(column), requireName(table), allDigits(column));
-    const std::optional<qint64> max = numericMax(sql, {});
+    reserveNumbers(requireName(table), requireName(column));
+    const std::optional<qint64> max = highestNumber(table, column);
     if (!max) return QStringLiteral("100001");
     return QString::number(*max + 1);
 }
@@ -103,14 +84,19 @@ QString getNextSn(const QString &table, const QString &column)
 // text order of the numbers stays their order of issue.
 QString getNextBillNo(const QString &table, const QString &column, const QString &prefix)
 {
+    reserveNumbers(requireName(table), requireName(column));
     const QString head = prefix + Clock::today().toString(QStringLiteral("yyMMdd"));
     const int headLength = int(head.size());
-    const QString col = requireName(column);
-    const QString sql = QStringLiteral("select max(cast(substr(%1, ?) as bigint)) from %2 "
-                                       "where upper(substr(%1, 1, ?)) = upper(?) and length(%1) > ? and %3")
-                            .arg(col, requireName(table),
-                                 allDigits(QStringLiteral("substr(%1, %2)").arg(col).arg(headLength + 1)));
-    const std::optional<qint64> max = numericMax(sql, {headLength + 2, headLength, head, headLength + 1});
+    // The count follows the head and the marker digit; the marker must be a
+    // digit as well.
+    const std::optional<qint64> max = highestNumber(
+        table, QStringLiteral("substr(%1, %2)").arg(column).arg(headLength + 2),
+        QStringLiteral("upper(substr(%1, 1, %2)) = upper(?) and length(%1) > %3 and %4")
+            .arg(column)
+            .arg(headLength)
+            .arg(headLength + 1)
+            .arg(allDigits(QStringLiteral("substr(%1, %2)").arg(column).arg(headLength + 1))),
+        {head});
     const qint64 count = max ? std::max<qint64>(*max + 1, 10001) : 10001;
     const QString digits = QString::number(count);
     const int marker = int(digits.size()) - 5;
@@ -120,11 +106,9 @@ QString getNextBillNo(const QString &table, const QString &column, const QString
 
 QString getNextCardNo(const QString &table, const QString &column)
 {
-    const QString col = requireName(column);
-    const QString sql = QStringLiteral("select max(cast(substr(%1, 3) as bigint)) from %2 "
-                                       "where upper(substr(%1, 1, 2)) = 'HY' and %3")
-                            .arg(col, requireName(table), allDigits(QStringLiteral("substr(%1, 3)").arg(col)));
-    const std::optional<qint64> max = numericMax(sql, {});
+    reserveNumbers(requireName(table), requireName(column));
+    const std::optional<qint64> max = highestNumber(table, QStringLiteral("substr(%1, 3)").arg(column),
+                                                    QStringLiteral("upper(substr(%1, 1, 2)) = 'HY'").arg(column));
     if (!max) return QStringLiteral("HY100001");
     return QStringLiteral("HY") + QString::number(*max + 1);
 }
@@ -146,23 +130,19 @@ QString getNextClassSn(int gcCid)
         parentCode = text(query.value(0));
     }
 
+    const QString table = QStringLiteral("cy_goodsclass");
     if (parentCode.isEmpty()) {
         const std::optional<qint64> max =
-            numericMax(QStringLiteral("select max(cast(gc_sn as bigint)) from cy_goodsclass "
-                                      "where length(gc_sn)=4 and %1")
-                           .arg(allDigits(QStringLiteral("gc_sn"))),
-                       {});
+            highestNumber(table, QStringLiteral("gc_sn"), QStringLiteral("length(gc_sn)=4"));
         const qint64 next = max ? std::max<qint64>(*max + 1, 1000) : 1000;
         if (next > 9999) throw DbError(QStringLiteral("一级类别编码已用完，不能再增加类别！"));
         return QString::number(next);
     }
 
     const int length = int(parentCode.size());
-    const std::optional<qint64> max = numericMax(
-        QStringLiteral("select max(cast(substr(gc_sn, ?) as bigint)) from cy_goodsclass "
-                       "where substr(gc_sn, 1, ?) = ? and length(gc_sn) = ? and %1")
-            .arg(allDigits(QStringLiteral("substr(gc_sn, %1)").arg(length + 1))),
-        {length + 1, length, parentCode, length + 3});
+    const std::optional<qint64> max = highestNumber(table, QStringLiteral("substr(gc_sn, %1)").arg(length + 1),
+                                                    QStringLiteral("substr(gc_sn, 1, ?) = ? and length(gc_sn) = ?"),
+                                                    {length, parentCode, length + 3});
     const qint64 next = max ? std::max<qint64>(*max + 1, 100) : 100;
     if (next > 999) throw DbError(QStringLiteral("该类别下的子类别编码已用完，不能再增加子类别！"));
     return parentCode + QString::number(next);
@@ -171,6 +151,7 @@ QString getNextClassSn(int gcCid)
 void setClassCodes(int gcCid)
 {
     Transaction transaction;
+    reserveNumbers(QStringLiteral("cy_goodsclass"), QStringLiteral("gc_sn"));
     const QString code = getNextClassSn(gcCid);
     const QString name = getScalar(QStringLiteral("select gc_name from cy_goodsclass where gc_cid=?"), {gcCid});
     execSql(QStringLiteral("update cy_goodsclass set gc_jm=?, gc_sn=? where gc_cid=?"),
@@ -182,6 +163,12 @@ void renameClass(int gcCid, const QString &newName)
 {
     execSql(QStringLiteral("update cy_goodsclass set gc_name=?, gc_jm=? where gc_cid=?"),
             {newName, getShortCode(newName), gcCid});
+}
+
+qint64 pointsEarned(Money amount, Money perPoint)
+{
+    if (perPoint <= Money()) return 0;
+    return amount.raw() / perPoint.raw();
 }
 
 QString getImportField(const QString &caption, const QString &table)

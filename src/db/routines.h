@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include "db/parameters.h"
 
 #include <QString>
@@ -21,11 +22,11 @@ QString cleanInputLite(const QString &text);
 // the initial of their Mandarin reading.
 QString getShortCode(const QString &text);
 
-// The numbering routines read the stored maximum and write nothing. Call
-// them inside the db::Transaction that stores the new row: BEGIN IMMEDIATE
-// holds the write lock from the read to the commit, so two desks never get
-// the same number. Table and column names must be plain names (DbError
-// otherwise).
+// The numbering routines read the stored maximum and write nothing. They
+// reserve the column's numbers for the db::Transaction that stores the new
+// row (reserveNumbers, engine.h), so two desks never get the same number;
+// called outside a transaction they throw DbError. Table and column names
+// must be plain names (DbError otherwise).
 //
 // Next running number of a column: the numeric maximum of its all-digit
 // values plus one ("1007" after "1006", "1000000" after "999999"); values
@@ -43,10 +44,16 @@ QString getNextCardNo(const QString &table, const QString &column);
 // under the root, else the parent's code and three digits from "100".
 // DbError when the row or its parent is missing or the level is full.
 QString getNextClassSn(int gcCid);
-// Gives the goods class row gc_cid its code and short code.
+// Gives the goods class row gc_cid its code and short code, holding the
+// class codes while it does (in the caller's transaction, or its own).
 void setClassCodes(int gcCid);
 // Renames the goods class row gc_cid and sets its short code.
 void renameClass(int gcCid, const QString &newName);
+
+// The whole points an amount earns at perPoint money per point (a sale's
+// points, an introducer's points for a payment), truncated toward zero; none
+// when perPoint is not above zero.
+qint64 pointsEarned(Money amount, Money perPoint);
 
 // The cy_hyxx field that a spreadsheet column caption feeds, or empty.
 QString getImportField(const QString &caption, const QString &table);

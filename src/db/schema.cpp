@@ -1,5 +1,6 @@
 #include "db/schema.h"
 
+#include "db/engine.h"
 #include "db/schema_tables.h"
 #include "db/sql.h"
 
@@ -16,15 +17,15 @@ const char *const rebuildOrder[] = {
     "cy_yxhy", "cy_printset",
 };
 
-// The one place where the column kinds meet the engine's type names.
+// The column kinds in the engine's type names.
 QString columnType(const schema::Column &column)
 {
     QString type;
     switch (column.type) {
-    case schema::Text: type = QStringLiteral("TEXT COLLATE NOCASE"); break;
-    case schema::Int: type = QStringLiteral("INTEGER"); break;
-    case schema::Money: type = QStringLiteral("INTEGER"); break;  // ten-thousandths
-    case schema::Bit: return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+    case schema::Text: type = textType(); break;
+    case schema::Int: type = intType(); break;
+    case schema::Money: type = moneyType(); break;
+    case schema::Bit: return bitType();
     }
     if (column.notNull) type += QStringLiteral(" NOT NULL");
     return type;
@@ -40,7 +41,7 @@ const schema::Table *findTable(const QString &name)
 
 QString createStatement(const schema::Table &table)
 {
-    QStringList parts{QStringLiteral("id INTEGER PRIMARY KEY AUTOINCREMENT")};
+    QStringList parts{QStringLiteral("id ") + counterType()};
     for (const schema::Column &column : table.columns)
         parts << QLatin1String(column.name) + QLatin1Char(' ') + columnType(column);
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
@@ -50,8 +51,9 @@ QString indexStatement(const schema::Index &index)
 {
     const QStringList columns = QString::fromLatin1(index.columns).split(QLatin1Char(','));
     const QString name = QStringLiteral("ix_%1_%2").arg(QLatin1String(index.table), columns.join(QLatin1Char('_')));
-    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-        .arg(name, QLatin1String(index.table), columns.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), name, QLatin1String(index.table),
+             columns.join(QStringLiteral(", ")));
 }
 
 void insertSeed(const schema::Seed &seed)
@@ -104,8 +106,7 @@ QString defaultSkinName() { return QStringLiteral("Office2007Blue"); }
 void ensureSkinTable()
 {
     Transaction transaction;
-    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS cy_skin "
-                           "(id INTEGER PRIMARY KEY AUTOINCREMENT, skin_name TEXT COLLATE NOCASE)"));
+    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS cy_skin (id %1, skin_name %2)").arg(counterType(), textType()));
     if (!exists(QStringLiteral("SELECT skin_name FROM cy_skin")))
         execSql(QStringLiteral("INSERT INTO cy_skin (skin_name) VALUES (?)"), {defaultSkinName()});
     transaction.commit();

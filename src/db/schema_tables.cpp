@@ -151,38 +151,48 @@ const std::vector<Table> &tables()
 // operator. The member's pages and the latest visit list his rows newest
 // first: the member key alone orders his rows by id, so a page reads only
 // the rows it shows, however long his history.
+//
+// The key of each master row is unique: running numbers, the codes the
+// screens refuse to give twice (card types, lockers, goods), goods class
+// codes and node numbers, and the member's card number. Two desks that
+// took the same number, or the same typed code, cannot both store it.
+// Ledger keys repeat (the lines of one receipt share its document number)
+// and stay plain.
 const std::vector<Index> &indexes()
 {
     static const std::vector<Index> all = {
-        {"cy_hyklx", "hk_sn"},
-        {"cy_ygxx", "yg_sn"},
+        {"cy_hyklx", "hk_sn", Unique},
+        {"cy_ygxx", "yg_sn", Unique},
         {"cy_ygxx", "hy_sn"},
-        {"cy_user", "u_sn"},
+        {"cy_user", "u_sn", Unique},
         {"cy_user", "u_name"},
         {"cy_user", "du_sn"},
-        {"cy_duty", "du_sn"},
+        {"cy_duty", "du_sn", Unique},
+        {"cy_admin", "a_sn", Unique},
         {"cy_admin", "a_name"},
         {"cy_admin", "r_sn"},
-        {"cy_role", "r_sn"},
-        {"cy_goodsclass", "gc_sn"},
-        {"cy_goodsclass", "gc_cid"},
+        {"cy_role", "r_sn", Unique},
+        {"cy_company", "c_sn", Unique},
+        {"cy_goodsclass", "gc_sn", Unique},
+        {"cy_goodsclass", "gc_cid", Unique},
         {"cy_goodsclass", "gc_pid"},
-        {"cy_goods", "g_sn"},
+        {"cy_goods", "g_sn", Unique},
         {"cy_goods", "gc_cid"},
         {"cy_goods", "gc_sn"},
-        {"cy_dw", "dw_sn"},
+        {"cy_dw", "dw_sn", Unique},
         {"cy_jhd", "gl_djh"},
         {"cy_jhd", "g_sn"},
         {"cy_jhd", "j_jhrq"},
         {"cy_tempspxf", "a_name"},
-        {"cy_hyxx", "hy_sn"},
-        {"cy_hyxx", "hy_bh"},
+        {"cy_hyxx", "hy_sn", Unique},
+        {"cy_hyxx", "hy_bh", Unique},
         {"cy_hyxx", "hy_jm"},
         {"cy_hyxx", "hy_name"},
         {"cy_hyxx", "hk_sn"},
         {"cy_hyxx", "hy_fsn"},
         {"cy_hyxx", "hy_dqrq"},
         {"cy_hyxx", "yg_sn"},
+        {"cy_jsxq", "js_sn", Unique},
         {"cy_hyjfjl", "hy_sn"},
         {"cy_hyjfjl", "hy_sn,xf_rq"},
         {"cy_hyjfjl", "xf_rq"},
@@ -198,10 +208,10 @@ const std::vector<Index> &indexes()
         {"cy_hyqj", "hy_sn"},
         {"cy_hyqj", "hy_sn,hq_begin"},
         {"cy_hyqj", "hq_qjrq"},
-        {"cy_sjjl", "sj_sn"},
+        {"cy_sjjl", "sj_sn", Unique},
         {"cy_sjjl", "hy_sn,sj_rq"},
         {"cy_sjjl", "sj_rq"},
-        {"cy_sjxm", "sx_sn"},
+        {"cy_sjxm", "sx_sn", Unique},
         {"cy_sjxf", "hy_sn"},
         {"cy_sjxf", "hy_sn,sx_rq"},
         {"cy_sjxf", "sj_sn"},
@@ -222,7 +232,7 @@ const std::vector<Index> &indexes()
         {"cy_hygd", "g_sn"},
         {"cy_jelj", "hy_sn,lj_rq"},
         {"cy_jelj", "lj_rq"},
-        {"cy_sjlx", "lx_sn"},
+        {"cy_sjlx", "lx_sn", Unique},
         {"cy_hysj", "hy_sn,hj_rq"},
         {"cy_hysj", "lx_sn"},
         {"cy_hysj", "hj_rq"},

@@ -29,11 +29,15 @@ struct Table {
     std::vector<Column> columns;  // after the id counter
 };
 
-// One index: the columns it covers, comma-separated ("hy_sn,hs_rq").
+// One index: the columns it covers, comma-separated ("hy_sn,hs_rq"). A
+// unique index refuses a second row with the same value (text compared
+// without case); rows without a value (null) are not counted.
 struct Index {
     const char *table;
     const char *columns;
+    bool unique = false;
 };
+inline constexpr bool Unique = true;
 
 // The rows a table receives when it is built; columns a row leaves out stay
 // null (bits: 0).

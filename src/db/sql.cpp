@@ -1,13 +1,17 @@
 #include "db/sql.h"
 
+#include "db/engine.h"
+
 #include <QSqlError>
 
 namespace db {
 namespace {
 
-int transactionDepth = 0;
+// Each thread has its own connection, and so its own transaction.
+thread_local QString connectionName;
+thread_local int transactionDepth = 0;
 // Set when a nested transaction ends without commit: the outer one may not commit.
-bool rollbackOnly = false;
+thread_local bool rollbackOnly = false;
 
 QString errorText(const QSqlError &error)
 {
@@ -20,7 +24,13 @@ QString errorText(const QSqlError &error)
 
 DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
 
-QSqlDatabase connection() { return QSqlDatabase::database(QSqlDatabase::defaultConnection, false); }
+QSqlDatabase connection()
+{
+    if (connectionName.isEmpty()) return QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
+    return QSqlDatabase::database(connectionName, false);
+}
+
+void useConnection(const QString &name) { connectionName = name; }
 
 QSqlQuery exec(const QString &sql, const QVariantList &binds)
 {
@@ -78,7 +88,7 @@ Transaction::Transaction()
     outer_ = transactionDepth == 0;
     if (outer_) {
         QSqlQuery query(connection());
-        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) throw DbError(errorText(query.lastError()));
+        if (!query.exec(beginWriteStatement())) throw DbError(errorText(query.lastError()));
     }
     ++transactionDepth;
 }
@@ -107,6 +117,8 @@ void Transaction::commit()
     done_ = true;
     --transactionDepth;
 }
+
+bool inWriteTransaction() { return transactionDepth > 0; }
 
 QList<KeyText> keyTexts(const QString &sql, const QVariantList &binds)
 {

@@ -35,8 +35,12 @@ struct KeyText {
     bool operator==(const KeyText &o) const { return key == o.key && text == o.text; }
 };
 
-// The connection of this process (opened by openDatabase).
+// The connection of this thread: the default one (opened by openDatabase),
+// unless the thread chose another by its name. A Qt connection serves only
+// the thread that opened it, so a worker thread opens its own
+// (openConnection) and names it here; an empty name returns to the default.
 QSqlDatabase connection();
+void useConnection(const QString &name);
 
 // Prepares, binds and executes; the returned query is positioned before its
 // first row. Throws DbError.
@@ -61,9 +65,10 @@ bool bitOn(const QVariant &value);
 // A switch parameter is on when its text is neither "0", "False" nor empty.
 bool switchOn(const QString &text);
 
-// One action = one transaction (BEGIN IMMEDIATE, so a writer waits for the
-// other desks instead of failing half-way). Rolls back unless committed.
-// Nested transactions join the outer one.
+// One action = one write transaction on this thread's connection. It takes
+// the write lock at its start (see beginWriteStatement), so a writer waits
+// for the other desks instead of failing half-way. Rolls back unless
+// committed. Nested transactions join the outer one.
 class Transaction {
 public:
     Transaction();
@@ -76,5 +81,8 @@ private:
     bool outer_ = false;
     bool done_ = false;
 };
+
+// True while a Transaction is open on this thread.
+bool inWriteTransaction();
 
 }  // namespace db

@@ -250,7 +250,10 @@ void TF_Spxxgl::btnDele2Click()
             return;
         }
         if (!ui::askYesNo(msg::askDeleteGoods(), this)) return;
-        deleteGoods(gSn);
+        if (const QString late = deleteGoods(gSn); !late.isEmpty()) {
+            ui::showInfo(late, this);
+            return;
+        }
     } catch (const db::DbError &e) {
         ui::showError(e.message(), this);
         return;

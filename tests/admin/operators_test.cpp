@@ -210,6 +210,22 @@ TEST_F(OperatorTest, DeleteChecksBusinessBeforeTheBuiltInOperator)
     EXPECT_EQ(operatorCount(), 1);
 }
 
+TEST_F(OperatorTest, BusinessBookedAfterTheQuestionStillRefusesTheDelete)
+{
+    addOperator(QStringLiteral("100002"), QStringLiteral("bob"), QStringLiteral("100001"));
+    ASSERT_EQ(admin::operatorDeleteRefusal(QStringLiteral("bob"), QStringLiteral("100002")), QString());
+    // Another desk books a payment under bob while the question is open.
+    db::execSql(QStringLiteral("insert into cy_hyjfjl (hy_sn,a_name) values ('100001','bob')"));
+    EXPECT_EQ(admin::deleteOperator(QStringLiteral("100002")),
+              QStringLiteral("该操作员已发生过业务，不能删除！"));
+    EXPECT_EQ(admin::deleteOperator(admin::adminOperatorSn), QStringLiteral("系统管理员不能删除！"));
+    EXPECT_EQ(operatorCount(), 2);
+
+    db::execSql(QStringLiteral("delete from cy_hyjfjl"));
+    EXPECT_EQ(admin::deleteOperator(QStringLiteral("100002")), QString());
+    EXPECT_EQ(operatorCount(), 1);
+}
+
 TEST_F(OperatorTest, DeleteAsksAndDeletesOnlyOnYes)
 {
     addOperator(QStringLiteral("100002"), QStringLiteral("bob"), QStringLiteral("100001"));

@@ -11,6 +11,23 @@ namespace {
 
 QString u8(const char *text) { return QString::fromUtf8(text); }
 
+// The numbering routines hand out a number only inside a write transaction.
+QString nextSn(const QString &table, const QString &column)
+{
+    db::Transaction transaction;
+    return db::getNextSn(table, column);
+}
+QString nextCardNo(const QString &table, const QString &column)
+{
+    db::Transaction transaction;
+    return db::getNextCardNo(table, column);
+}
+QString nextBillNo(const QString &table, const QString &column, const QString &prefix)
+{
+    db::Transaction transaction;
+    return db::getNextBillNo(table, column, prefix);
+}
+
 // ---------------------------------------------------------------- cleaning
 
 TEST(CleanInput, ReplacesEveryCharacterOfTheTable)
@@ -64,7 +81,7 @@ TEST_F(Routines, GetNextSnFollowsTheNumericMaximum)
     for (const SnCase &c : cases) {
         db::execSql(QStringLiteral("delete from cy_jsxq"));
         insertValues(QString::fromLatin1(c.table), QString::fromLatin1(c.column), c.stored);
-        EXPECT_EQ(db::getNextSn(QString::fromLatin1(c.table), QString::fromLatin1(c.column)).toStdString(), c.next)
+        EXPECT_EQ(nextSn(QString::fromLatin1(c.table), QString::fromLatin1(c.column)).toStdString(), c.next)
             << c.name;
     }
 }
@@ -75,7 +92,7 @@ TEST_F(Routines, GetNextSnNeverHandsOutANumberTwice)
     insertValues(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"), {QStringLiteral("999998")});
     QStringList issued;
     for (int i = 0; i < 4; ++i) {
-        const QString sn = db::getNextSn(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"));
+        const QString sn = nextSn(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"));
         ASSERT_FALSE(issued.contains(sn)) << sn.toStdString();
         issued << sn;
         insertValues(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"), {sn});
@@ -85,35 +102,35 @@ TEST_F(Routines, GetNextSnNeverHandsOutANumberTwice)
 
 TEST_F(Routines, NamesThatAreNotPlainAreRefused)
 {
-    EXPECT_THROW(db::getNextSn(QStringLiteral("cy_dw where 1=0 --"), QStringLiteral("dw_sn")), db::DbError);
-    EXPECT_THROW(db::getNextSn(QStringLiteral("cy_dw"), QStringLiteral("dw_sn)--")), db::DbError);
+    EXPECT_THROW(nextSn(QStringLiteral("cy_dw where 1=0 --"), QStringLiteral("dw_sn")), db::DbError);
+    EXPECT_THROW(nextSn(QStringLiteral("cy_dw"), QStringLiteral("dw_sn)--")), db::DbError);
     EXPECT_THROW(db::dropTableIfExists(QStringLiteral("cy_dw; delete from cy_role")), db::DbError);
 }
 
 TEST_F(Routines, GetNextCardNoFollowsTheNumericMaximumOfHyNumbers)
 {
-    EXPECT_EQ(db::getNextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY100001"));
+    EXPECT_EQ(nextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY100001"));
 
     addMember(QStringLiteral("100001"), QStringLiteral("HY100009"));
     addMember(QStringLiteral("100002"), QStringLiteral("HY99"));
     addMember(QStringLiteral("100003"), QStringLiteral("HYABC"));
     addMember(QStringLiteral("100004"), QStringLiteral("8800123456"));
     addMember(QStringLiteral("100005"), QStringLiteral("HY"));
-    EXPECT_EQ(db::getNextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY100010"));
+    EXPECT_EQ(nextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY100010"));
 
     // A typed card in lower case still counts, so the next number is free.
     addMember(QStringLiteral("100006"), QStringLiteral("hy100020"));
-    EXPECT_EQ(db::getNextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY100021"));
+    EXPECT_EQ(nextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY100021"));
 
     addMember(QStringLiteral("100007"), QStringLiteral("HY999999"));
     addMember(QStringLiteral("100008"), QStringLiteral("HY1000000"));
-    EXPECT_EQ(db::getNextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY1000001"));
+    EXPECT_EQ(nextCardNo(QStringLiteral("cy_hyxx"), QStringLiteral("hy_bh")), u8("HY1000001"));
 }
 
 TEST_F(Routines, GetNextBillNoCountsPerPrefixAndDay)
 {
     const QString table = QStringLiteral("cy_jhd"), column = QStringLiteral("gl_djh");
-    const auto next = [&](const char *prefix) { return db::getNextBillNo(table, column, u8(prefix)); };
+    const auto next = [&](const char *prefix) { return nextBillNo(table, column, u8(prefix)); };
 
     EXPECT_EQ(next("CJ"), u8("CJ260315010001"));
     insertValues(table, column, {next("CJ")});
@@ -139,7 +156,7 @@ TEST_F(Routines, GetNextBillNoGoesOnAfterTheLastFiveDigitCount)
     insertValues(table, column, {u8("CJ260315099998")});
     QStringList issued;
     for (int i = 0; i < 3; ++i) {
-        const QString number = db::getNextBillNo(table, column, u8("CJ"));
+        const QString number = nextBillNo(table, column, u8("CJ"));
         insertValues(table, column, {number});
         issued << number;
     }
@@ -148,7 +165,7 @@ TEST_F(Routines, GetNextBillNoGoesOnAfterTheLastFiveDigitCount)
     EXPECT_EQ(db::getScalar(QStringLiteral("select max(gl_djh) from cy_jhd")), u8("CJ2603151100001"));
     // The next day starts again.
     setNow(QStringLiteral("2026-03-16 08:00:00"));
-    EXPECT_EQ(db::getNextBillNo(table, column, u8("CJ")), u8("CJ260316010001"));
+    EXPECT_EQ(nextBillNo(table, column, u8("CJ")), u8("CJ260316010001"));
 }
 
 // ---------------------------------------------------------------- class codes

@@ -305,10 +305,14 @@ TEST_F(Catalogue, GoodsWithReceiptsCannotBeDeleted)
 {
     ASSERT_EQ(saveGoods(water()), QString());
     db::execSql("insert into cy_hyxf (hy_sn,g_sn,hx_sl) values ('100001','G01',1)");
-    EXPECT_EQ(goodsDeleteRefusal("G01"), QString());  // sold only
+    EXPECT_EQ(goodsDeleteRefusal("G01"), QString());  // sold only: the form asks
+    // A receipt booked after the question: the delete itself refuses.
     db::execSql("insert into cy_jhd (g_sn,j_sl) values ('G01',?)", {m("-1").toDb()});
     EXPECT_EQ(goodsDeleteRefusal("G01"), msg::goodsInUse());
-    deleteGoods("G01");
+    EXPECT_EQ(deleteGoods("G01"), msg::goodsInUse());
+    EXPECT_TRUE(db::exists("select g_sn from cy_goods where g_sn='G01'"));
+    db::execSql("delete from cy_jhd");
+    EXPECT_EQ(deleteGoods("G01"), QString());
     EXPECT_FALSE(db::exists("select g_sn from cy_goods where g_sn='G01'"));
 }
 

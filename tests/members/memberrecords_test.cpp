@@ -291,6 +291,7 @@ TEST_F(MemberTest, DeletedMembersNumberIsNotGivenAgain)
     QFile temporary(pictures.path() + QStringLiteral("/admin.jpg"));
     ASSERT_TRUE(temporary.open(QIODevice::WriteOnly));
     temporary.close();
+    db::Transaction reserving;
     EXPECT_EQ(nextMemberSn(pictures.path()), QStringLiteral("100008"));
 }
 

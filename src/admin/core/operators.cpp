@@ -1,5 +1,6 @@
 #include "admin/core/operators.h"
 
+#include "db/engine.h"
 #include "db/passwords.h"
 #include "db/routines.h"
 #include "db/sql.h"
@@ -63,7 +64,18 @@ QString operatorDeleteRefusal(const QString &name, const QString &sn)
     return QString();
 }
 
-void deleteOperator(const QString &sn) { db::execSql(QStringLiteral("delete from cy_admin where a_sn=?"), {sn}); }
+QString deleteOperator(const QString &sn)
+{
+    db::Transaction t;
+    QSqlQuery row = db::exec(QStringLiteral("select a_name from cy_admin where a_sn=?") + db::rowLock(), {sn});
+    if (!row.next()) return QString();
+    const QString refusal = operatorDeleteRefusal(row.value(0).toString(), sn);
+    row.finish();
+    if (!refusal.isEmpty()) return refusal;
+    db::execSql(QStringLiteral("delete from cy_admin where a_sn=?"), {sn});
+    t.commit();
+    return QString();
+}
 
 QString changePassword(const QString &operatorName, const QString &current, const QString &newPassword,
                        const QString &repeated)

@@ -43,7 +43,11 @@ QString saveOperator(const OperatorInput &input, OperatorSaved *saved = nullptr)
 // Before the question: an operator who has booked business, then the
 // built-in operator.
 QString operatorDeleteRefusal(const QString &name, const QString &sn);
-void deleteOperator(const QString &sn);
+// Deletes the operator after the same checks, run again inside the delete's
+// transaction on the operator as stored now: business booked since the
+// question still refuses. Returns the refusal, or empty when the operator
+// is deleted (or was already gone).
+QString deleteOperator(const QString &sn);
 
 // The password dialog: new passwords must agree, the current one must open
 // the stored one; then the new one is stored.

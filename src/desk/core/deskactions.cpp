@@ -3,6 +3,7 @@
 #include "desk/core/checkin.h"
 
 #include "db/clock.h"
+#include "db/engine.h"
 #include "db/money.h"
 #include "db/sql.h"
 
@@ -92,7 +93,9 @@ LeaveDeletion deleteLeave(const QString &hySn, qint64 id)
     row.finish();
     if (!leaveCanBeDeleted(begin)) return LeaveDeletion::Started;
     if (db::execSql(QStringLiteral("delete from cy_hyqj where id=?"), {id}) == 0) return LeaveDeletion::Gone;
-    const QString expiry = db::getScalar(QStringLiteral("select hy_dqrq from cy_hyxx where hy_sn=?"), {hySn});
+    // The expiry moves back from its value as stored now, the row held until the commit.
+    const QString expiry =
+        db::getScalar(QStringLiteral("select hy_dqrq from cy_hyxx where hy_sn=?") + db::rowLock(), {hySn});
     const QDate date = QDate::fromString(expiry, QStringLiteral("yyyy-MM-dd"));
     if (date.isValid() && days != 0)
         db::execSql(QStringLiteral("update cy_hyxx set hy_dqrq=? where hy_sn=?"),

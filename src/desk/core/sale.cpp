@@ -99,11 +99,7 @@ Money cartTotal(const QString &operatorName)
 
 Money lineTotal(Money price, Money discount, Money quantity) { return price * discount * quantity; }
 
-qint64 pointsFor(Money total, Money perPoint)
-{
-    if (perPoint <= Money()) return 0;
-    return total.raw() / perPoint.raw();
-}
+qint64 pointsFor(Money total, Money perPoint) { return db::pointsEarned(total, perPoint); }
 
 QString openCart(const QString &operatorName, const QString &hySn, SaleMode mode)
 {

@@ -60,7 +60,7 @@ db::Money cartTotal(const QString &operatorName);
 // price x discount x quantity, each product rounded to four decimals.
 db::Money lineTotal(db::Money price, db::Money discount, db::Money quantity);
 // Whole points earned by an amount at perPoint money per point; 0 when
-// perPoint is not positive. Truncated toward zero.
+// perPoint is not positive. Truncated toward zero (db::pointsEarned).
 qint64 pointsFor(db::Money total, db::Money perPoint);
 
 // Opening the sale dialog: empties the operator's cart and, in sale mode,

@@ -1,5 +1,6 @@
 #include "goods/core/catalogue.h"
 
+#include "db/engine.h"
 #include "db/routines.h"
 #include "db/sql.h"
 
@@ -64,6 +65,8 @@ ClassCreation createClass(int parentCid)
     if (parent.cid == 0) return creation;
 
     db::Transaction transaction;
+    // The node number is the next one as well: held like a running number.
+    db::reserveNumbers(QStringLiteral("cy_goodsclass"), QStringLiteral("gc_cid"));
     const int cid = db::scalar(QStringLiteral("select coalesce(max(gc_cid),0)+1 from cy_goodsclass")).toInt();
     db::execSql(QStringLiteral("insert into cy_goodsclass (gc_cid,gc_pid,gc_name) values (?,?,?)"),
                 {cid, parent.cid, msg::newClassName()});
@@ -229,7 +232,15 @@ QString goodsDeleteRefusal(const QString &gSn)
     return db::exists(QStringLiteral("select g_sn from cy_jhd where g_sn=?"), {gSn}) ? msg::goodsInUse() : QString();
 }
 
-void deleteGoods(const QString &gSn) { db::execSql(QStringLiteral("delete from cy_goods where g_sn=?"), {gSn}); }
+QString deleteGoods(const QString &gSn)
+{
+    db::Transaction transaction;
+    const QString refusal = goodsDeleteRefusal(gSn);
+    if (!refusal.isEmpty()) return refusal;
+    db::execSql(QStringLiteral("delete from cy_goods where g_sn=?"), {gSn});
+    transaction.commit();
+    return QString();
+}
 
 void setGoodsDisabled(qint64 id, bool disabled)
 {

@@ -102,7 +102,10 @@ struct GoodsInput {
 QString saveGoods(const GoodsInput &input);
 // Refusal for deleting the goods (receipts or returns booked), or empty.
 QString goodsDeleteRefusal(const QString &gSn);
-void deleteGoods(const QString &gSn);
+// Deletes the goods after the same check, run again inside the delete's
+// transaction: a receipt booked since the question still refuses. Returns
+// the refusal, or empty when deleted.
+QString deleteGoods(const QString &gSn);
 // Disables or enables the goods row.
 void setGoodsDisabled(qint64 id, bool disabled);
 // Current disabled state of the goods row.

@@ -1,6 +1,7 @@
 #include "members/core/memberrecords.h"
 
 #include "db/clock.h"
+#include "db/engine.h"
 #include "db/routines.h"
 #include "db/sql.h"
 
@@ -79,6 +80,7 @@ QString pictureFolder() { return QCoreApplication::applicationDirPath() + QStrin
 
 QString nextMemberSn(const QString &pictureDir)
 {
+    db::reserveNumbers(QStringLiteral("cy_hyxx"), QStringLiteral("hy_sn"));
     qlonglong next = 100001;
     const QSqlDatabase connection = db::connection();
     for (const QString &table : connection.tables(QSql::Tables)) {
@@ -300,7 +302,9 @@ QString changeCard(const QString &hySn, const CardChange &c)
     if (c.newPassword.trimmed() != c.confirm.trimmed()) return QStringLiteral("两次密码输入不一致！");
 
     db::Transaction transaction;
-    QSqlQuery q = db::exec(QStringLiteral("select hy_bh,hy_name,hy_mm from cy_hyxx where hy_sn=?"), {hySn});
+    // The old card number logged is the one replaced: the row is held until the commit.
+    QSqlQuery q =
+        db::exec(QStringLiteral("select hy_bh,hy_name,hy_mm from cy_hyxx where hy_sn=?") + db::rowLock(), {hySn});
     if (!q.next()) return QStringLiteral("该会员不存在！");
     const QString oldCardNo = q.value(0).toString();
     const QString name = q.value(1).toString();

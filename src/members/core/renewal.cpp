@@ -1,6 +1,7 @@
 #include "members/core/renewal.h"
 
 #include "db/clock.h"
+#include "db/engine.h"
 #include "db/routines.h"
 #include "db/sql.h"
 
@@ -129,8 +130,8 @@ qint64 introducerPoints(db::Money amount, const QString &perPoint)
 {
     bool ok = false;
     const qint64 per = perPoint.trimmed().toLongLong(&ok);
-    if (!ok || per == 0) return 0;
-    return amount.raw() / (per * db::Money::Scale);
+    if (!ok) return 0;
+    return db::pointsEarned(amount, db::Money::fromInt(per));
 }
 
 PaymentResult savePayment(const QString &hySn, const Payment &payment)
@@ -139,8 +140,11 @@ PaymentResult savePayment(const QString &hySn, const Payment &payment)
     const QDate today = db::Clock::today();
     db::Transaction transaction;
 
+    // The new expiry, days and visits are counted from the member as stored
+    // now, its row held until the commit.
     QSqlQuery row = db::exec(QStringLiteral("select hy_status,hy_dqrq,hy_yxts,hy_yxcs,hy_fsn,hy_hjgw from cy_hyxx "
-                                            "where hy_sn=?"),
+                                            "where hy_sn=?")
+                                 + db::rowLock(),
                              {hySn});
     if (!row.next()) {
         result.refusal = QStringLiteral("没有找到该会员信息！");

@@ -1,0 +1,77 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The one place that knows the database engine. Everything else writes SQL
+// that every engine runs and asks here for what differs: the column types of
+// the schema, the statement that starts a write, the all-digits test and the
+// reading and reserving of running numbers, and the row lock of a select
+// whose values feed a write. The engine is told by the connection's driver:
+// QSQLITE (one file shared by the desks of one PC) or QPSQL (a server for
+// several PCs).
+namespace db {
+
+enum class Engine { Sqlite, Postgres };
+
+// The engine of a connection; DbError for a driver the programs do not know.
+Engine engineOf(const QSqlDatabase &connection);
+// The engine of this thread's connection.
+Engine currentEngine();
+
+// ---- column types
+
+// The id of every table: a counter assigned on insert and never reused.
+QString counterType();
+// Text, compared without regard to case (in comparisons, sorting and unique
+// indexes alike).
+QString textType();
+QString intType();
+// A bit: true stored as -1, false as 0, never null.
+QString bitType();
+// Money: ten-thousandths in a 64-bit integer.
+QString moneyType();
+
+// ---- writing
+
+// Starts the write transaction of an action. On SQLite it takes the file's
+// write lock at once, so a second desk waits at its start instead of failing
+// half-way through its action.
+QString beginWriteStatement();
+// Appended to a select whose values feed a write of the same transaction:
+// the rows read stay locked until the commit. Empty on SQLite, where the
+// write transaction already holds the whole file.
+QString rowLock();
+
+// ---- running numbers
+
+// SQL condition: the text expression is all digits, one to eighteen of them
+// (so that the value plus one stays within a 64-bit integer).
+QString allDigits(const QString &expr);
+// The highest number among the values of numberExpr (a text expression over
+// the table's columns) that are all digits, on the rows where condition
+// holds (SQL, with its bound values; empty for every row). Nothing when no
+// value qualifies. Table and expression come from code, never from typing.
+std::optional<qint64> highestNumber(const QString &table, const QString &numberExpr,
+                                    const QString &condition = QString(), const QVariantList &binds = {});
+// Holds the numbers of table.column for the current write transaction: no
+// other writer reads the column's highest number until this one commits or
+// rolls back. Called before the highest number is read. DbError outside a
+// write transaction, so no caller can take a number it does not hold.
+void reserveNumbers(const QString &table, const QString &column);
+
+// ---- connections
+
+// A connection named `name` to the database file at `path`, not yet open:
+// a statement that finds the file busy waits for the other desk for some
+// seconds before it fails.
+QSqlDatabase addFileConnection(const QString &path, const QString &name);
+// Settings of a connection just opened: full sync on every commit, and on a
+// file being created the WAL journal (stored in the file, so that readers
+// and one writer work side by side). Reads the catalogue, so that a file
+// that is no database fails here. Throws DbError.
+void setUpConnection(const QSqlDatabase &connection, bool creating);
+
+}  // namespace db
