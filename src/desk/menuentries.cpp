@@ -8,6 +8,7 @@
 #include "goods/screens.h"
 #include "members/screens.h"
 #include "db/sql.h"
+#include "ui/action.h"
 #include "ui/messages.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,7 @@ void openRenewal(QWidget *parent)
 // One row per button, in the order the buttons stand on their panel, e.g.
 //   {Place::Menu5, "会员卡类型", "btn_Menu5_Btn1", "xtsz", 1, "会员卡类型！", members::openCardTypes}
 // A button of the member panel or of a page adds `true` after the open
-// function when it needs a member shown.
+// function when it needs a member shown, and then its key if it has one.
 QVector<MenuEntry> menuEntries()
 {
     QVector<MenuEntry> entries;
@@ -65,9 +66,9 @@ QVector<MenuEntry> menuEntries()
     entries.append({Place::Menu2, QStringLiteral("会员信息管理"), QStringLiteral("btn_Menu2_Btn1"), QStringLiteral("hygl"), 1,
                     QStringLiteral("会员信息查看！"), members::openMemberList});
     entries.append({Place::Page1, QStringLiteral("增加消费(F5)"), QStringLiteral("btn_Zjxf"), QStringLiteral("hyxf"), 2,
-                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, true); }, true});
+                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, true); }, true, Qt::Key_F5});
     entries.append({Place::Page1, QStringLiteral("会员退货(F4)"), QStringLiteral("btn_Hyth"), QStringLiteral("hyxf"), 3,
-                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, false); }, true});
+                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, false); }, true, Qt::Key_F4});
     entries.append({Place::Page2, QStringLiteral("增加交费"), QStringLiteral("btn_Zjjf"), QStringLiteral("hyxf"), 4,
                     QString(), openRenewal, true});
     entries.append({Place::Menu4, QStringLiteral("商品信息管理"), QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("spsz"), 1,
@@ -87,15 +88,12 @@ QString refusalMessage(const MenuEntry &entry) { return QStringLiteral("您没�
 
 bool runMenuEntry(const MenuEntry &entry, QWidget *parent)
 {
-    try {
-        if (!entry.rightsColumn.isEmpty() && !app::hasRight(entry.rightsColumn, entry.position)) {
-            ui::showInfo(refusalMessage(entry), parent);
-            return false;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), parent);
-        return false;
-    }
+    const bool allowed = ui::runAction(parent, [&entry]() -> QString {
+        if (!entry.rightsColumn.isEmpty() && !app::hasRight(entry.rightsColumn, entry.position))
+            return refusalMessage(entry);
+        return QString();
+    });
+    if (!allowed) return false;
     if (entry.open) entry.open(parent);
     return true;
 }

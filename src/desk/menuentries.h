@@ -33,6 +33,9 @@ struct MenuEntry {
     // closes, the console reads the member and the page's lists again.
     std::function<void(QWidget *parent)> open;
     bool needsMember = false;
+    // The key that clicks a console button (Qt::Key_F5 for "增加消费(F5)");
+    // 0 for none.
+    int key = 0;
 };
 
 // Every entry, in the order the buttons stand on their panel.

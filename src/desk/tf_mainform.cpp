@@ -1,12 +1,13 @@
 #include "desk/tf_mainform.h"
 
+#include "admin/core/settings.h"
 #include "admin/screens.h"
 #include "app/core/session.h"
 #include "app/skin.h"
 #include "app/tf_login.h"
 #include "db/clock.h"
 #include "db/routines.h"
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -39,12 +41,32 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
     clockTimer->setInterval(1000);
     connect(clockTimer, &QTimer::timeout, this, &TF_MainForm::tickClock);
     buildCentre();
-    qApp->installEventFilter(this);
+    buildKeys();
     // Renaming the logged-in operator in the operator screen shows at once.
     admin::setCurrentOperatorRenamedHandler([this](const QString &) { updateOperatorPane(); });
 }
 
-TF_MainForm::~TF_MainForm() { qApp->removeEventFilter(this); }
+TF_MainForm::~TF_MainForm() = default;
+
+void TF_MainForm::buildKeys()
+{
+    // The window's own keys, whichever of its controls has the focus: F1 the
+    // help page, F2 the screen lock, Esc closes the window (after its
+    // question). A dialog open over the window keeps its keys to itself.
+    const auto key = [this](int code, std::function<void()> run) {
+        auto *shortcut = new QShortcut(QKeySequence(code), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, std::move(run));
+    };
+    key(Qt::Key_F1, [] {
+        QDesktopServices::openUrl(
+            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm")));
+    });
+    key(Qt::Key_F2, [this] {
+        if (screenLock()) screenLock()(this);
+    });
+    key(Qt::Key_Escape, [this] { close(); });
+}
 
 void TF_MainForm::buildTopButtons()
 {
@@ -125,11 +147,7 @@ void TF_MainForm::updateOperatorPane()
 void TF_MainForm::updateCaption()
 {
     QString shortName;
-    try {
-        shortName = db::getScalar(QStringLiteral("select c_jc from cy_company order by id"));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&shortName] { shortName = admin::loadCompany().shortName; });
     setWindowTitle(QStringLiteral("澄川瑜伽会所管理系统 [") + shortName + QStringLiteral("] 2013V1"));
 }
 
@@ -156,12 +174,10 @@ void TF_MainForm::firstActivation()
     activated = true;
     app::Session &s = app::session();
     s.shiftStart = db::Clock::nowText();
-    try {
+    ui::runAction(this, [&s] {
         app::loadParameters();
         db::refreshStatuses(s.params);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    });
     const QString url = s.params.homeUrl;
     RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  <a href=\"%1\">%1</a>        专注完美 近乎苛求").arg(url));
     s.handoverMode.clear();
@@ -178,11 +194,7 @@ void TF_MainForm::btnJbglClick()
     s.handoverText = QStringLiteral("hb");
     loginDialog()->exec();
     if (s.handoverText == QLatin1String("hbok")) {
-        try {
-            app::loadParameters();
-        } catch (const db::DbError &e) {
-            ui::showError(e.message(), this);
-        }
+        ui::runAction(this, [] { app::loadParameters(); });
         updateOperatorPane();
         btnClearClick();
     }
@@ -191,6 +203,8 @@ void TF_MainForm::btnJbglClick()
 
 void TF_MainForm::keyPressEvent(QKeyEvent *event)
 {
+    // Esc passed on by a control while the window's own Esc key did not
+    // take it (the window not yet the active one) closes as well.
     if (event->key() == Qt::Key_Escape) {
         close();
         return;
@@ -206,11 +220,7 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
             return;
         }
         closingConfirmed = true;
-        try {
-            app::writeLog(QStringLiteral("退出系统"));
-        } catch (const db::DbError &e) {
-            ui::showError(e.message(), this);
-        }
+        ui::runAction(this, [] { app::writeLog(QStringLiteral("退出系统")); });
     }
     event->accept();
     QApplication::quit();

@@ -1,27 +1,22 @@
 #pragma once
-#include "desk/core/consolepages.h"
 #include "desk/core/consolestate.h"
 #include "desk/menuentries.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QVector>
 #include <functional>
 
-class QAbstractButton;
 class QAction;
 class QBoxLayout;
-class QComboBox;
-class QDateEdit;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QShortcut;
 class QStackedWidget;
-class QStandardItemModel;
 class QTabWidget;
-class QTableView;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -29,21 +24,27 @@ class QToolButton;
 namespace app {
 class TF_Login;
 }
-namespace ui {
-class ListGrid;
-class PeriodMenu;
+namespace members {
+class MemberPicker;
 }
 
 namespace desk {
 
-class TF_Hyxf_Dj;
 class TF_Hyxf_Jl;
 class TF_Hyxf_Pic;
+class MemberPage;
+class VisitsPage;
+class PaymentsPage;
+class CoachingPage;
+class RemindersPage;
+class EventsPage;
+class RedemptionsPage;
+class LeavePage;
 
 // The main window: the console from which every screen opens. Its life
 // (login at start, first activation, status bar and clock, shift change,
 // closing), the five menu panels, and the console: member lookup, the member
-// panel, the seven pages and the actions on the member shown.
+// panel with the actions on the member shown, and the seven member pages.
 class TF_MainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -73,11 +74,10 @@ public:
     void showMenuPanel(int panel);  // 1..5
     void lookupMember();            // Enter in the card box
     void btnSeleClick();
-    void btnOK4Click();
+    void btnOK4Click();             // "确定(F5)" of the member list
     void btnClearClick();
     // Reads the member shown again after an action changed it.
     void setHyValue();
-    void btnJsdjClick();            // "健身登记(F8)"
     // A click on the expiry date (renewal) or the balance (top-up).
     void paymentValueClick(bool storedValue);
 
@@ -85,11 +85,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Clicks on the member panel's values, the account indicator and the
+    // home page link.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildStatusBar();
     void buildTopButtons();
+    void buildKeys();
     void tickClock();
     app::TF_Login *loginDialog();
 
@@ -100,27 +103,19 @@ private:
     QWidget *buildPages();
     QWidget *buildMenuPanel(Place place);
     QPushButton *entryButton(const MenuEntry &entry, QWidget *parent);
-    void addEntryButtons(Place place, QWidget *parent, QBoxLayout *layout);
 
     // Console behaviour.
+    void openMember(const QString &hySn);
+    void showSelection(const QList<MemberListRow> &rows);
     void showState();
     void applyRights();
-    void fillSelection();
     void clearPages();
     void openPage(int index);
-    void openGrid(ui::ListGrid *grid, const db::Statement &query);
-    void reopenVisits();
-    void searchEvents();
     void runConsoleEntry(const MenuEntry &entry);
     void btnJlClick();
     void btnXzjlClick();
     void btnQcjlClick();
     void btnPhotoClick();
-    void btnPrinClick();
-    void btnDeleTxClick();
-    void btnDele2Click();
-    void btnDeleSpClick();
-    void btnDeleQjClick();
 
     QVector<MenuEntry> entries;
 
@@ -158,36 +153,24 @@ private:
     QLabel *imgBall_Down;
     QList<QPair<MenuEntry, QPushButton *>> consoleEntryButtons;
 
-    // Selection panel.
-    QFrame *RzPanel_Hy;
-    QLineEdit *tKey;
-    QTableView *selectionView;  // cxGrid1
-    QStandardItemModel *selectionModel;
-    QList<MemberListRow> loadedMembers;
-    QList<MemberListRow> shownMembers;
-    QPushButton *btnOK4;
-    QPushButton *btnExit4;
+    // Selection panel (RzPanel_Hy) and the keys of the page buttons.
+    members::MemberPicker *picker;
+    QShortcut *pickerKey;
+    QList<QShortcut *> pageKeys;
 
-    // Pages.
+    // Pages (cxTab1 .. cxTab7).
     QTabWidget *cxPage;
-    QList<QWidget *> tabs;  // cxTab1 .. cxTab7
-    ui::ListGrid *gridHysk, *gridHyxf, *gridHyjfjl, *gridSjjl, *gridSjxf, *gridTx, *gridHysj, *gridDhsp, *gridHyqj;
-    QPushButton *btn_Jsdj;
-    QPushButton *btn_Prin;
-    QPushButton *btn_DeleTx;
-    QPushButton *btn_Dele2;
-    QPushButton *btn_DeleSp;
-    QPushButton *btn_DeleQj;
-    QDateEdit *tdate1;
-    QDateEdit *tdate2;
-    QToolButton *btnMenu;
-    ui::PeriodMenu *periodMenu;
-    QComboBox *comSjlx;
-    QPushButton *btnSearch1;
+    VisitsPage *visitsPage;
+    PaymentsPage *paymentsPage;
+    CoachingPage *coachingPage;
+    RemindersPage *remindersPage;
+    EventsPage *eventsPage;
+    RedemptionsPage *redemptionsPage;
+    LeavePage *leavePage;
+    QList<MemberPage *> pages;
 
-    TF_Hyxf_Dj *checkinDialog = nullptr;
-    TF_Hyxf_Jl *coachDialog = nullptr;
-    TF_Hyxf_Pic *photoDialog = nullptr;
+    QPointer<TF_Hyxf_Jl> coachDialog;
+    QPointer<TF_Hyxf_Pic> photoDialog;
 };
 
 }  // namespace desk

@@ -1,8 +1,8 @@
 #include "members/memberpicker.h"
 
 #include "db/sql.h"
+#include "ui/action.h"
 #include "ui/basedialog.h"
-#include "ui/messages.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,30 +20,34 @@ namespace {
 
 enum Column { CardNo, Name, TypeName, JoinDate, Note, Sn, ShortCode, ColumnCount };
 
-// Rows whose card number, name, running number or short code contains the
-// text, without regard to case.
+// Rows whose card number, name, running number or short code contains one
+// of the keys of the typed text, without regard to case.
 class ContainsFilter : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
+    std::function<QStringList(const QString &)> keysOf;
+
     void setText(const QString &text)
     {
-        text_ = text;
+        if (keysOf) keys_ = keysOf(text);
+        else keys_ = text.isEmpty() ? QStringList() : QStringList{text};
         invalidateFilter();
     }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex &parent) const override
     {
-        if (text_.isEmpty()) return true;
+        if (keys_.isEmpty()) return true;
         for (int column : {CardNo, Name, Sn, ShortCode}) {
             const QString value = sourceModel()->index(row, column, parent).data().toString();
-            if (value.contains(text_, Qt::CaseInsensitive)) return true;
+            for (const QString &key : keys_)
+                if (value.contains(key, Qt::CaseInsensitive)) return true;
         }
         return false;
     }
 
 private:
-    QString text_;
+    QStringList keys_;
 };
 
 }  // namespace
@@ -76,41 +80,64 @@ MemberPicker::MemberPicker(QWidget *parent) : QFrame(parent)
     });
     connect(view_, &QTableView::doubleClicked, this, &MemberPicker::confirm);
 
-    auto *btnOK4 = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK4"), nullptr, false);
-    auto *btnExit4 = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnExit4"), nullptr, false);
+    btnOK4 = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK4"), nullptr, false);
+    btnExit4 = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnExit4"), nullptr, false);
     connect(btnOK4, &QPushButton::clicked, this, &MemberPicker::confirm);
     connect(btnExit4, &QPushButton::clicked, this, &MemberPicker::cancel);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("输入会员卡号或姓名：")));
-    top->addWidget(tKey);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOK4);
-    buttons->addWidget(btnExit4);
+    keyRow = new QHBoxLayout;
+    keyRow->addWidget(new QLabel(QStringLiteral("输入会员卡号或姓名：")));
+    keyRow->addWidget(tKey);
+    buttonRow = new QHBoxLayout;
+    buttonRow->addStretch();
+    buttonRow->addWidget(btnOK4);
+    buttonRow->addWidget(btnExit4);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(keyRow);
     layout->addWidget(view_);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow);
     hide();
+}
+
+void MemberPicker::placeButtonsBesideKey()
+{
+    for (QPushButton *button : {btnOK4, btnExit4}) {
+        buttonRow->removeWidget(button);
+        keyRow->addWidget(button);
+    }
+}
+
+void MemberPicker::setFilterKeys(std::function<QStringList(const QString &typed)> keys)
+{
+    auto *filter = static_cast<ContainsFilter *>(filter_);
+    filter->keysOf = std::move(keys);
+    filter->setText(tKey->text());
 }
 
 void MemberPicker::open(const QString &exceptSn)
 {
     model_->removeRows(0, model_->rowCount());
-    try {
+    QList<Member> members;
+    const bool read = ui::runAction(this, [&] {
         QSqlQuery q = db::exec(QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_jm,a.hy_jrrq,a.hy_note,b.hk_name "
                                               "from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn and a.hy_sn<>? "
                                               "order by a.hy_sn"),
                                {exceptSn.isNull() ? QStringLiteral("") : exceptSn});
-        while (q.next()) {
-            QList<QStandardItem *> row;
-            for (int field : {1, 2, 6, 4, 5, 0, 3}) row << new QStandardItem(q.value(field).toString());
-            model_->appendRow(row);
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
+        while (q.next())
+            members.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(6).toString(),
+                            q.value(4).toString(), q.value(5).toString(), q.value(3).toString()});
+    });
+    if (read) showMembers(members);
+}
+
+void MemberPicker::showMembers(const QList<Member> &members)
+{
+    model_->removeRows(0, model_->rowCount());
+    for (const Member &m : members) {
+        QList<QStandardItem *> row;
+        for (const QString *text : {&m.cardNo, &m.name, &m.typeName, &m.joinDate, &m.note, &m.hySn, &m.shortCode})
+            row << new QStandardItem(*text);
+        model_->appendRow(row);
     }
     tKey->clear();
     if (filter_->rowCount() > 0) view_->setCurrentIndex(filter_->index(0, 0));
@@ -121,13 +148,22 @@ void MemberPicker::open(const QString &exceptSn)
 void MemberPicker::confirm()
 {
     const QModelIndex current = view_->currentIndex();
+    QString hySn, name;
     if (current.isValid()) {
-        const int row = current.row();
-        emit picked(filter_->index(row, Sn).data().toString(), filter_->index(row, Name).data().toString());
+        hySn = filter_->index(current.row(), Sn).data().toString();
+        name = filter_->index(current.row(), Name).data().toString();
     }
     hide();
+    if (current.isValid()) emit picked(hySn, name);
 }
 
 void MemberPicker::cancel() { hide(); }
+
+void MemberPicker::setVisible(bool visible)
+{
+    const bool wasHidden = isHidden();
+    QFrame::setVisible(visible);
+    if (wasHidden != isHidden()) emit shownChanged(visible);
+}
 
 }  // namespace members

@@ -139,7 +139,7 @@ public:
     {
         if (!index.isValid() || index.row() >= rows.size() || index.column() >= shown.size()) return QVariant();
         const GridColumn &column = shown[index.column()];
-        if (role == Qt::DisplayRole) return formatCell(column, raw(index.row(), index.column()));
+        if (role == Qt::DisplayRole) return cellText(index.row(), column);
         if (role == Qt::UserRole) return raw(index.row(), index.column());
         if (role == Qt::TextAlignmentRole && isNumericKind(column.kind))
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -174,6 +174,14 @@ public:
     {
         const int f = shownField.value(shownColumn, -1);
         return f < 0 ? QVariant() : rows[row].value(f);
+    }
+
+    // The text a row shows for a column.
+    QString cellText(int row, const GridColumn &column) const
+    {
+        if (column.rowText)
+            return column.rowText([this, row](const QString &field) { return rows[row].value(fieldIndex(field)); });
+        return formatCell(column, rows[row].value(fieldIndex(column.field)));
     }
 
     int fieldIndex(const QString &field) const
@@ -458,9 +466,11 @@ QVariant ListGrid::value(int row, const QString &field)
 
 QString ListGrid::displayText(int row, const QString &field)
 {
+    const QVariant stored = value(row, field);  // loads the row's page
+    if (row < 0 || row >= loadedRowCount()) return QString();
     for (const GridColumn &c : std::as_const(model_->shown))
-        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return formatCell(c, value(row, field));
-    return value(row, field).toString();
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0) return model_->cellText(row, c);
+    return stored.toString();
 }
 
 QVariant ListGrid::sum(const QString &field) const

@@ -5,6 +5,7 @@
 #include <QVariantList>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QTableView;
@@ -30,6 +31,11 @@ struct GridColumn {
     bool visible = true;
     QString trueText = QStringLiteral("True");
     QString falseText = QStringLiteral("False");
+    // When set, the grid shows this text, made from the cell's row, instead
+    // of the field's own value: a note that quotes amounts reads them as
+    // stored and formats them here. Gets the row's stored value of a field.
+    // Printed lists and spreadsheets show the field's own value.
+    std::function<QString(const std::function<QVariant(const QString &field)> &row)> rowText = nullptr;
 };
 
 // A sum in the footer: caption followed by the total of the field, shown

@@ -85,7 +85,7 @@ TEST_F(DeskActionsTest, EventsPageListsLockerRowsFirst)
         QSqlQuery query = db::exec(q.sql, q.binds);
         while (query.next())
             out << query.value("dsort").toString() + "|" + query.value("lx_name").toString() + "|"
-                       + query.value("hj_note").toString();
+                       + desk::eventNote([&query](const QString &field) { return query.value(field); });
         return out;
     };
     const QDate from(2026, 3, 1), to(2026, 3, 15);

@@ -64,7 +64,9 @@ protected:
                      ++opened;
                      db::execSql("update cy_hyxx set hy_dqrq='2027-01-31' where hy_sn=?", {desk::console().curHySn});
                  },
-                 true}};
+                 true},
+                {desk::Place::Page1, "增加消费(F5)", "btn_Zjxf", "hyxf", 2, "", [this](QWidget *) { ++sales; }, true,
+                 Qt::Key_F5}};
     }
 
     template <class T> T *child(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
@@ -77,9 +79,19 @@ protected:
         pressKey(child<QLineEdit>("tkh"), Qt::Key_Return);
     }
 
+    // The window as the operator has it: shown and active, so that its keys work.
+    void showActive()
+    {
+        form->show();
+        form->activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), form.get());
+    }
+
     std::unique_ptr<desk::TF_MainForm> form;
     ui::MessageRecorder messages;
     int opened = 0;
+    int sales = 0;
 };
 
 TEST_F(MainFormTest, MenuButtonsTestTheirRight)
@@ -189,7 +201,7 @@ TEST_F(MainFormTest, CheckInThroughTheConfirmation)
 TEST_F(MainFormTest, F8ChecksInFromTheCardBox)
 {
     const QString sn = addMember({{"hy_bh", "8802"}, {"hk_sn", "02"}, {"hy_yxcs", 2}});
-    form->show();
+    showActive();
     typeCard("8802");
     answerDialog("btnSave");
     pressKey(child<QLineEdit>("tkh"), Qt::Key_F8);
@@ -202,6 +214,72 @@ TEST_F(MainFormTest, F8ChecksInFromTheCardBox)
     typeCard("8802");
     pressKey(child<QLineEdit>("tkh"), Qt::Key_F8);
     EXPECT_EQ(count("cy_hysk", sn), 1);
+}
+
+TEST_F(MainFormTest, KeysClickOnlyTheButtonsInSight)
+{
+    db::execSql("update cy_xtcs set cs_mhcx=-1");
+    app::loadParameters();
+    const QString sn = addMember({{"hy_bh", "8803"}, {"hk_sn", "02"}, {"hy_yxcs", 2}});
+    addMember({{"hy_bh", "7701"}, {"hy_name", "王一"}});
+    addMember({{"hy_bh", "7702"}, {"hy_name", "李二"}});
+    showActive();
+    typeCard("8803");
+    auto *card = child<QLineEdit>("tkh");
+    pressKey(card, Qt::Key_F5);
+    EXPECT_EQ(sales, 1);
+
+    // The keys of the visits page rest while another page is shown.
+    auto *pages = child<QTabWidget>("cxPage");
+    pages->setCurrentIndex(1);
+    pressKey(card, Qt::Key_F5);
+    pressKey(card, Qt::Key_F8);
+    EXPECT_EQ(sales, 1);
+    EXPECT_EQ(count("cy_hysk", sn), 0);
+    EXPECT_TRUE(messages.shown.isEmpty());
+    pages->setCurrentIndex(0);
+
+    // While the member list is open, F5 takes the member it shows.
+    typeCard("770");
+    auto *list = child<QWidget>("RzPanel_Hy");
+    ASSERT_FALSE(list->isHidden());
+    child<QLineEdit>("tKey")->setText("李");
+    pressKey(child<QLineEdit>("tKey"), Qt::Key_F5);
+    EXPECT_TRUE(list->isHidden());
+    EXPECT_EQ(label("hy_name"), "李二");
+    EXPECT_EQ(sales, 1);
+    pressKey(card, Qt::Key_F5);  // and the page's button has its key back
+    EXPECT_EQ(sales, 2);
+
+    // A dialog open over the console keeps the console's keys from it.
+    typeCard("8803");
+    answerDialog("btnExit", [this](QWidget *) {
+        pressKey(child<QLineEdit>("tkh"), Qt::Key_F5);
+        EXPECT_EQ(sales, 2);
+    });
+    pressKey(card, Qt::Key_F8);
+    EXPECT_EQ(sales, 2);
+    EXPECT_EQ(count("cy_hysk", sn), 0);
+}
+
+TEST_F(MainFormTest, MemberListFindsCardNumbersTypedEitherWay)
+{
+    addMember({{"hy_bh", "B－7（8）"}, {"hy_name", "陈七"}});  // stored cleaned
+    addMember({{"hy_bh", "C9"}, {"hy_name", "周九"}});
+    child<QToolButton>("btnSele")->click();
+    auto *key = child<QLineEdit>("tKey");
+    auto *list = child<QTableView>("cxGrid1");
+    const struct {
+        const char *typed;
+        int rows;
+    } cases[] = {{"", 2}, {"B-7(8)", 1}, {" 周 ", 1}, {"c9 ", 1}, {"zz", 0}};
+    for (const auto &c : cases) {
+        key->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(list->model()->rowCount(), c.rows) << c.typed;
+    }
+    key->setText("B-7");
+    child<QPushButton>("btnOK4")->click();
+    EXPECT_EQ(label("hy_name"), "陈七");
 }
 
 TEST_F(MainFormTest, ChosenCoachCanBecomeTheMembersOwn)

@@ -1,5 +1,7 @@
 #include "desk/core/consolepages.h"
 
+#include "db/money.h"
+
 namespace desk {
 namespace {
 
@@ -7,21 +9,9 @@ const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
 db::Statement byMember(const QString &sql, const QString &hySn) { return {sql, {hySn}}; }
 
-// A money column (ten-thousandths) as plain text without trailing zeros:
-// 1000000 -> "100", 125000 -> "12.5".
-QString moneyText(const QString &column)
-{
-    QString sql = QStringLiteral("cast(COL/10000 as text)||case when COL%10000=0 then '' else "
-                                 "'.'||rtrim(substr(cast(10000+COL%10000 as text),2),'0') end");
-    return sql.replace(QLatin1String("COL"), column);
-}
-
-QString lockerNote()
-{
-    return QStringLiteral("case when yc_zt=0 then '租用日期'||yc_begin||'至'||yc_end||' 租金'||")
-        + moneyText(QStringLiteral("yc_zj")) + QStringLiteral("||'元 押金'||") + moneyText(QStringLiteral("yc_yj"))
-        + QStringLiteral("||'元' else '' end as hj_note,");
-}
+// A locker row's note is made from the rental's fields by eventNote.
+const QString lockerFields = QStringLiteral("'' as hj_note,0 as hj_val,a_name,");
+const QString lockerRental = QStringLiteral(",yc_zt,yc_begin,yc_end,yc_zj,yc_yj");
 
 const QString lockerKind = QStringLiteral("case when yc_zt=0 then '衣柜出租' else '衣柜退租' end as lx_name,");
 
@@ -81,25 +71,49 @@ db::Statement eventsQuery(const QString &hySn, const QString &kind, const QDate 
     const QString fromText = from.toString(dateFormat);
     const QString toText = to.toString(dateFormat) + QStringLiteral(" 23:59:59");
     if (kind == lockerEventKind) {
-        return {QStringLiteral("select id,hy_sn,yc_rq as hj_rq,") + lockerNote() + QStringLiteral("0 as hj_val,a_name,")
-                    + lockerKind
-                    + QStringLiteral("1 as dsort from cy_ygczjl where hy_sn=? and yc_rq>=? and yc_rq<=? "
-                                     "order by id desc"),
+        return {QStringLiteral("select id,hy_sn,yc_rq as hj_rq,") + lockerFields + lockerKind
+                    + QStringLiteral("1 as dsort") + lockerRental
+                    + QStringLiteral(" from cy_ygczjl where hy_sn=? and yc_rq>=? and yc_rq<=? order by id desc"),
                 {hySn, fromText, toText}};
     }
     if (kind == allEventKinds) {
-        return {QStringLiteral("select * from (select id,hy_sn,yc_rq as hj_rq,") + lockerNote()
-                    + QStringLiteral("0 as hj_val,a_name,") + lockerKind
-                    + QStringLiteral("'' as lx_sn,1 as dsort from cy_ygczjl where hy_sn=? and yc_rq>=? and yc_rq<=? "
+        return {QStringLiteral("select * from (select id,hy_sn,yc_rq as hj_rq,") + lockerFields + lockerKind
+                    + QStringLiteral("'' as lx_sn,1 as dsort") + lockerRental
+                    + QStringLiteral(" from cy_ygczjl where hy_sn=? and yc_rq>=? and yc_rq<=? "
                                      "union select a.id,a.hy_sn,a.hj_rq,a.hj_note,a.hj_val,a.a_name,b.lx_name,"
-                                     "a.lx_sn,3 as dsort from cy_hysj a,cy_sjlx b where a.lx_sn=b.lx_sn and "
-                                     "a.hy_sn=? and a.hj_rq>=? and a.hj_rq<=?) t order by dsort,id desc"),
+                                     "a.lx_sn,3 as dsort,null,null,null,null,null from cy_hysj a,cy_sjlx b "
+                                     "where a.lx_sn=b.lx_sn and a.hy_sn=? and a.hj_rq>=? and a.hj_rq<=?) t "
+                                     "order by dsort,id desc"),
                 {hySn, fromText, toText, hySn, fromText, toText}};
     }
     return {QStringLiteral("select a.id,a.hy_sn,a.hj_rq,a.hj_note,a.hj_val,a.a_name,b.lx_name,b.lx_val,"
                            "a.lx_sn,3 as dsort from cy_hysj a,cy_sjlx b where a.lx_sn=b.lx_sn "
                            "and a.lx_sn=? and a.hy_sn=? order by a.id desc"),
             {kind, hySn}};
+}
+
+QList<db::KeyText> eventTypes()
+{
+    return db::keyTexts(QStringLiteral("select lx_sn,lx_name from cy_sjlx order by id"));
+}
+
+QString noteAmount(const QVariant &stored)
+{
+    QString text = db::Money::fromDb(stored).toPlain();
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
+}
+
+QString eventNote(const std::function<QVariant(const QString &field)> &field)
+{
+    if (field(QStringLiteral("dsort")).toString() != QLatin1String("1"))
+        return field(QStringLiteral("hj_note")).toString();
+    const QVariant state = field(QStringLiteral("yc_zt"));
+    if (state.isNull() || state.toLongLong() != 0) return QString();  // a return
+    return QStringLiteral("租用日期") + field(QStringLiteral("yc_begin")).toString() + QStringLiteral("至")
+        + field(QStringLiteral("yc_end")).toString() + QStringLiteral(" 租金") + noteAmount(field(QStringLiteral("yc_zj")))
+        + QStringLiteral("元 押金") + noteAmount(field(QStringLiteral("yc_yj"))) + QStringLiteral("元");
 }
 
 }  // namespace desk

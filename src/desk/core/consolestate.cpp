@@ -4,6 +4,7 @@
 #include "db/money.h"
 #include "db/routines.h"
 #include "db/sql.h"
+#include "members/core/memberrecords.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -84,13 +85,20 @@ QList<MemberListRow> findMembersByCard(const QString &typed, bool partial)
 
 QList<MemberListRow> allMembers() { return readList(db::exec(listColumns + QStringLiteral("order by a.hy_sn"))); }
 
-QList<MemberListRow> filterMembers(const QList<MemberListRow> &rows, const QString &text)
+QStringList selectionKeys(const QString &text)
 {
     const QString key = text.trimmed();
-    if (key.isEmpty()) return rows;
+    if (key.isEmpty()) return {};
     QStringList forms{key};
     for (const QString &form : cardNumberForms(key))
         if (!forms.contains(form)) forms.append(form);
+    return forms;
+}
+
+QList<MemberListRow> filterMembers(const QList<MemberListRow> &rows, const QString &text)
+{
+    const QStringList forms = selectionKeys(text);
+    if (forms.isEmpty()) return rows;
     QList<MemberListRow> kept;
     for (const MemberListRow &row : rows) {
         for (const QString &form : forms) {
@@ -102,13 +110,6 @@ QList<MemberListRow> filterMembers(const QList<MemberListRow> &rows, const QStri
         }
     }
     return kept;
-}
-
-QString statusText(const QString &status)
-{
-    if (status == QLatin1String("1")) return QStringLiteral("到期");
-    if (status == QLatin1String("2")) return QStringLiteral("注销");
-    return QStringLiteral("正常");
 }
 
 QString windowText(const QString &sdlx, const QString &begin, const QString &end, const QString &week)
@@ -160,7 +161,8 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
     hk_name = text(row, "hk_name");
     const QVariant status = row.value(QStringLiteral("hy_status"));
     curStatus = numberText(status);
-    hyzt = statusText(curStatus);
+    // Any status but expired (1) or cancelled (2) shows as active.
+    hyzt = members::statusText(curStatus == QLatin1String("1") || curStatus == QLatin1String("2") ? curStatus.toInt() : 0);
     curCountsVisits = db::bitText(row.value(QStringLiteral("hk_iscs")));
     curHasWindow = db::bitText(row.value(QStringLiteral("hk_issd")));
     curHkSn = text(row, "hk_sn");

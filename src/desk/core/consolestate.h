@@ -26,8 +26,12 @@ QStringList cardNumberForms(const QString &typed);
 QList<MemberListRow> findMembersByCard(const QString &typed, bool partial);
 // Every member that has a card type, ordered by hy_sn.
 QList<MemberListRow> allMembers();
+// The texts the selection list's filter looks for: the trimmed text and the
+// forms a card number typed that way is stored in; none for a blank text.
+QStringList selectionKeys(const QString &text);
 // The selection list's filter: rows whose card number, name, running number
-// or short code contains the trimmed text (any case); all rows for none.
+// or short code contains one of the selection keys (any case); all rows for
+// a blank text.
 QList<MemberListRow> filterMembers(const QList<MemberListRow> &rows, const QString &text);
 
 // The texts the member panel shows as notes.
@@ -41,8 +45,6 @@ inline const QString lockerOverdue = QStringLiteral("衣柜已超期，请续费
 inline const QString temporaryLocker = QStringLiteral("临时租用");
 }  // namespace notes
 
-// "正常", "到期" or "注销" for a hy_status text.
-QString statusText(const QString &status);
 // The usage window of a card type as the panel shows it: "08:00-12:00", or
 // the weekdays of hk_week ("星期一,星期三", ",星期二,星期四" without Monday).
 QString windowText(const QString &sdlx, const QString &begin, const QString &end, const QString &week);

@@ -1,0 +1,23 @@
+#pragma once
+#include "desk/pages/memberpage.h"
+
+namespace desk {
+
+// "会员请假管理" (cxTab7): the member's leave periods, and "删除请假" of one
+// that has not begun (the expiry moved back).
+class LeavePage : public MemberPage {
+    Q_OBJECT
+public:
+    explicit LeavePage(QWidget *parent = nullptr);
+
+    // Lists the member's leave; none for an empty hySn.
+    void showMember(const QString &hySn);
+    // "删除请假": the selected leave, after the question.
+    void btnDeleQjClick();
+
+private:
+    ui::ListGrid *gridHyqj;
+    QPushButton *btn_DeleQj;
+};
+
+}  // namespace desk
