@@ -1,7 +1,6 @@
 #include "admin/listscreen.h"
 
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -42,14 +41,9 @@ ListScreen::ListScreen(QWidget *parent) : ui::BaseDialog(parent)
     connect(cxGrid, &ui::ListGrid::modifyRequested, this, [this] { btnModiClick(); });
 }
 
-void ListScreen::reopen(const QString &sql)
+void ListScreen::reopen(const db::Statement &list)
 {
-    try {
-        cxGrid->setQuery(sql);
-    } catch (const db::DbError &e) {
-        cxGrid->clear();
-        ui::showError(e.message(), this);
-    }
+    if (!ui::runAction(this, [&] { cxGrid->setQuery(list.sql, list.binds); })) cxGrid->clear();
 }
 
 QVariant ListScreen::selected(const QString &field) const

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/sql.h"
 #include "ui/basedialog.h"
 #include "ui/listgrid.h"
 
@@ -27,7 +28,7 @@ public:
 protected:
     // Runs the list's select; a database error is shown and leaves the list
     // empty.
-    void reopen(const QString &sql);
+    void reopen(const db::Statement &list);
     void closeQuery() { cxGrid->clear(); }
     // The field of the current row; invalid when the list is empty.
     QVariant selected(const QString &field) const;

@@ -44,7 +44,7 @@ void TF_Admin::hideEvent(QHideEvent *event)
 
 void TF_Admin::openQ_Admin()
 {
-    reopen(QStringLiteral("select a.*,b.r_name from cy_admin a,cy_role b where a.r_sn=b.r_sn order by a.id"));
+    reopen(operatorListQuery());
 }
 
 void TF_Admin::btnAddClick()

@@ -1,10 +1,10 @@
 #include "admin/tf_admin_sele.h"
 
 #include "admin/core/operators.h"
+#include "admin/core/roles.h"
 #include "admin/screens.h"
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/keyedcombo.h"
-#include "ui/messages.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -74,18 +74,15 @@ void TF_Admin_Sele::activate()
     tpwd1->clear();
     const bool modi = mode == QLatin1String("modi");
     setWindowTitle(modi ? QStringLiteral("修改操作员") : QStringLiteral("增加操作员"));
-    try {
-        ui::fillComboKeyed(comRole, QStringLiteral("cy_role"), QStringLiteral("r_name"), QString(),
-                           QStringLiteral("id"), QStringLiteral("r_sn"));
+    ui::runAction(this, [&] {
+        ui::fillComboKeyed(comRole, roleItems());
         comRole->setCurrentIndex(comRole->count() > 0 ? 0 : -1);
         if (!modi) return;
         if (const std::optional<OperatorRow> row = loadOperator(operatorId)) {
             tname->setText(row->name);
             comRole->setCurrentIndex(ui::comboIndexOfKey(comRole, row->roleSn));
         }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    });
 }
 
 void TF_Admin_Sele::btnOKClick()
@@ -97,19 +94,13 @@ void TF_Admin_Sele::btnOKClick()
     input.roleSn = ui::comboKey(comRole, comRole->currentIndex());
     input.password = tpwd->text();
     input.password2 = tpwd1->text();
-    try {
-        OperatorSaved saved;
-        const QString refusal = saveOperator(input, &saved);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-        operatorSaved(saved);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    accept();
+    const bool saved = ui::runAction(this, [&] {
+        OperatorSaved stored;
+        const QString refusal = saveOperator(input, &stored);
+        if (refusal.isEmpty()) operatorSaved(stored);
+        return refusal;
+    });
+    if (saved) accept();
 }
 
 }  // namespace admin

@@ -3,8 +3,7 @@
 #include "ui/inputrules.h"
 #include "admin/core/operators.h"
 #include "app/core/session.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -62,16 +61,9 @@ void TF_PwdModi::showEvent(QShowEvent *event)
 
 void TF_PwdModi::btnOKClick()
 {
-    try {
-        const QString refusal = changePassword(aname->text(), tOldPwd->text(), tnewpwd->text(), tnewpwd2->text());
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    const bool changed = ui::runAction(
+        this, [&] { return changePassword(aname->text(), tOldPwd->text(), tnewpwd->text(), tnewpwd2->text()); });
+    if (!changed) return;
     ui::showInfo(QStringLiteral("密码修改成功！"), this);
     accept();
 }

@@ -2,8 +2,7 @@
 
 #include "admin/core/roles.h"
 #include "admin/tf_role_sele.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 namespace admin {
 
@@ -33,11 +32,11 @@ void TF_Role::hideEvent(QHideEvent *event)
     ListScreen::hideEvent(event);
 }
 
-void TF_Role::openQ_Role() { reopen(QStringLiteral("select * from cy_role order by id")); }
+void TF_Role::openQ_Role() { reopen(roleListQuery()); }
 
 void TF_Role::btnAddClick()
 {
-    roleDialog()->setMode(QStringLiteral("add"));
+    roleDialog()->setMode(RoleEdit::Add);
     roleDialog()->exec();
     openQ_Role();
 }
@@ -45,12 +44,9 @@ void TF_Role::btnAddClick()
 void TF_Role::btnModiClick()
 {
     if (!hasSelection()) return;
-    const QString refusal = roleModifyRefusal(selected(QStringLiteral("r_sn")).toString());
-    if (!refusal.isEmpty()) {
-        ui::showInfo(refusal, this);
-        return;
-    }
-    roleDialog()->setMode(QStringLiteral("modi"), selected(QStringLiteral("id")).toInt());
+    const QString sn = selected(QStringLiteral("r_sn")).toString();
+    if (!ui::runAction(this, [&] { return roleModifyRefusal(sn); })) return;
+    roleDialog()->setMode(RoleEdit::Modify, selected(QStringLiteral("id")).toInt());
     roleDialog()->exec();
     openQ_Role();
 }
@@ -58,19 +54,11 @@ void TF_Role::btnModiClick()
 void TF_Role::btnDelClick()
 {
     if (!hasSelection()) return;
-    try {
-        const QString refusal = roleDeleteRefusal(selected(QStringLiteral("r_sn")).toString());
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-        if (!ui::askYesNo(QStringLiteral("您确定要删除选中的角色吗？"), this)) return;
-        deleteRole(selected(QStringLiteral("id")).toInt());
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    openQ_Role();
+    const QString sn = selected(QStringLiteral("r_sn")).toString();
+    const int id = selected(QStringLiteral("id")).toInt();
+    if (!ui::runAction(this, [&] { return roleDeleteRefusal(sn); })) return;
+    if (!ui::askYesNo(QStringLiteral("您确定要删除选中的角色吗？"), this)) return;
+    if (ui::runAction(this, [&] { deleteRole(id); })) openQ_Role();
 }
 
 }  // namespace admin

@@ -1,9 +1,7 @@
 #include "admin/tf_role_sele.h"
 
 #include "ui/inputrules.h"
-#include "admin/core/roles.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -57,7 +55,7 @@ TF_Role_Sele::TF_Role_Sele(QWidget *parent) : ui::BaseDialog(parent)
     connect(chkSele, &QCheckBox::clicked, this, &TF_Role_Sele::chkSeleClick);
 }
 
-void TF_Role_Sele::setMode(const QString &newMode, int id)
+void TF_Role_Sele::setMode(RoleEdit newMode, int id)
 {
     mode = newMode;
     roleId = id;
@@ -74,17 +72,15 @@ void TF_Role_Sele::activate()
     tname->clear();
     chkSele->setChecked(false);
     setChkTree({});
-    const bool modi = mode == QLatin1String("modi");
+    const bool modi = mode == RoleEdit::Modify;
     setWindowTitle(modi ? QStringLiteral("修改角色") : QStringLiteral("增加角色"));
     if (!modi) return;
-    try {
+    ui::runAction(this, [&] {
         if (const std::optional<RoleRow> row = loadRole(roleId)) {
             tname->setText(row->name);
             setChkTree(rightsChecks(row->rights));
         }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    });
 }
 
 // Rebuilds the tree: the group nodes in order, each with its rights.
@@ -130,17 +126,7 @@ void TF_Role_Sele::chkSeleClick(bool on)
 
 void TF_Role_Sele::btnOKClick()
 {
-    try {
-        const QString refusal = saveRole(mode, roleId, tname->text(), checks());
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    accept();
+    if (ui::runAction(this, [&] { return saveRole(mode, roleId, tname->text(), checks()); })) accept();
 }
 
 }  // namespace admin

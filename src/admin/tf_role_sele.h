@@ -1,5 +1,6 @@
 #pragma once
 #include "admin/core/rights.h"
+#include "admin/core/roles.h"
 #include "ui/basedialog.h"
 
 class QCheckBox;
@@ -15,8 +16,8 @@ class TF_Role_Sele : public ui::BaseDialog {
 public:
     explicit TF_Role_Sele(QWidget *parent = nullptr);
 
-    // "add", or "modi" for the role with that id; takes effect when shown.
-    void setMode(const QString &mode, int id = 0);
+    // Add a role, or modify the role with that id; takes effect when shown.
+    void setMode(RoleEdit mode, int id = 0);
     // The ticked state of the tree, group by group.
     RightsChecks checks() const;
 
@@ -30,7 +31,7 @@ private:
     void setChkTree(const RightsChecks &checks);
     void chkSeleClick(bool on);
 
-    QString mode;
+    RoleEdit mode = RoleEdit::Add;
     int roleId = 0;
     QLineEdit *tname;
     QTreeWidget *chkTree;

@@ -3,8 +3,7 @@
 #include "ui/inputrules.h"
 #include "admin/core/settings.h"
 #include "app/core/session.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -249,7 +248,7 @@ void TF_Xtcs::showEvent(QShowEvent *event)
 void TF_Xtcs::activate()
 {
     cxPageControl->setCurrentIndex(0);
-    try {
+    ui::runAction(this, [&] {
         const CompanyInfo company = loadCompany();
         tname->setText(company.name);
         tjc->setText(company.shortName);
@@ -288,26 +287,20 @@ void TF_Xtcs::activate()
             pp_khs->setText(print.khs);
             pp_fs->setText(print.fs);
         }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    });
     chkClear->setChecked(false);
     chkAll->setChecked(false);
 }
 
 void TF_Xtcs::btnOK1Click()
 {
-    try {
-        const QString refusal = saveCompany({tname->text(), tjc->text(), ttele->text(), taddress->text()});
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-        app::loadParameters();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    const CompanyInfo typed{tname->text(), tjc->text(), ttele->text(), taddress->text()};
+    const bool saved = ui::runAction(this, [&] {
+        const QString refusal = saveCompany(typed);
+        if (refusal.isEmpty()) app::loadParameters();
+        return refusal;
+    });
+    if (!saved) return;
     ui::showInfo(QStringLiteral("保存成功！"), this);
 }
 
@@ -328,13 +321,11 @@ void TF_Xtcs::btnOK2Click()
     p.hytx = tHytx->text();
     p.ygtx = tYgtx->text();
     p.ygje = tYgje->text();
-    try {
+    const bool saved = ui::runAction(this, [&] {
         saveSystemParameters(p);
         app::loadParameters();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    });
+    if (!saved) return;
     ui::showInfo(QStringLiteral("保存成功！"), this);
 }
 
@@ -350,38 +341,27 @@ void TF_Xtcs::btnOK3Click()
     p.jz2 = pp_jz2->text();
     p.khs = pp_khs->text();
     p.fs = pp_fs->text();
-    try {
-        savePrintSettings(p);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { savePrintSettings(p); })) return;
     ui::showInfo(QStringLiteral("保存成功！"), this);
 }
 
 void TF_Xtcs::btnOK4Click()
 {
-    try {
-        if (chkClear->isChecked()) {
-            const QString refusal = initialiseRefusal(app::session().currentOperator);
-            if (!refusal.isEmpty()) {
-                ui::showInfo(refusal, this);
-                return;
-            }
-            if (!ui::askYesNo(QStringLiteral("您的操作将删除所有数据，并且无法恢复，确认继续吗？"), this)) return;
+    if (chkClear->isChecked()) {
+        const QString operatorName = app::session().currentOperator;
+        if (!ui::runAction(this, [&] { return initialiseRefusal(operatorName); })) return;
+        if (!ui::askYesNo(QStringLiteral("您的操作将删除所有数据，并且无法恢复，确认继续吗？"), this)) return;
+        const bool initialised = ui::runAction(this, [] {
             initialiseAll();
             app::loadParameters();
-            ui::showInfo(QStringLiteral("数据库初始化完成！"), this);
-            return;
-        }
-        QList<int> ticked;
-        for (int i = 0; i < cleanupBoxes.size(); ++i)
-            if (cleanupBoxes[i]->isChecked()) ticked << i;
-        runCleanup(ticked);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+        });
+        if (initialised) ui::showInfo(QStringLiteral("数据库初始化完成！"), this);
         return;
     }
+    QList<int> ticked;
+    for (int i = 0; i < cleanupBoxes.size(); ++i)
+        if (cleanupBoxes[i]->isChecked()) ticked << i;
+    if (!ui::runAction(this, [&] { runCleanup(ticked); })) return;
     ui::showInfo(QStringLiteral("数据清理完成！"), this);
 }
 

@@ -1,6 +1,6 @@
 #include "app/skin.h"
 
-#include "db/sql.h"
+#include "app/core/skinstore.h"
 
 #include <QApplication>
 #include <QFile>
@@ -33,13 +33,6 @@ bool applySkin(const QString &name)
     return true;
 }
 
-QString storedSkin()
-{
-    try {
-        return db::getScalar(QStringLiteral("select skin_name from cy_skin"));
-    } catch (const db::DbError &) {
-        return QString();
-    }
-}
+QString storedSkin() { return loadSkinName(); }
 
 }  // namespace app

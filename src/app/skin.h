@@ -9,7 +9,7 @@ QStringList skinNames();
 // Applies skinfiles/<name>.qss below the program folder over the Fusion
 // style. False (look unchanged) when the file is missing or unreadable.
 bool applySkin(const QString &name);
-// The stored skin name (cy_skin), empty when none.
+// The skin stored with the club, empty when none.
 QString storedSkin();
 
 }  // namespace app

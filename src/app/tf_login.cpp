@@ -2,7 +2,7 @@
 
 #include "app/core/login.h"
 #include "app/core/session.h"
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
 
@@ -49,12 +49,7 @@ TF_Login::TF_Login(QWidget *parent) : ui::BaseDialog(parent)
 void TF_Login::showEvent(QShowEvent *event)
 {
     ui::BaseDialog::showEvent(event);
-    try {
-        ui::fillComboText(comAdmin, QStringLiteral("cy_admin"), QStringLiteral("a_name"), QString(), QString(),
-                          QStringLiteral("id"));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { ui::fillComboText(comAdmin, operatorNames(), QString(), false); });
     if (comAdmin->count() > 0) comAdmin->setCurrentIndex(0);
     tpwd->clear();
     tpwd->setFocus();
@@ -80,12 +75,7 @@ void TF_Login::keyPressEvent(QKeyEvent *event)
 void TF_Login::btnOKClick()
 {
     bool ok = false;
-    try {
-        ok = logIn(comAdmin->currentText(), tpwd->text());
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { ok = logIn(comAdmin->currentText(), tpwd->text()); })) return;
     if (!ok) {
         ui::showInfo(QStringLiteral("用户密码不正确，请重新输入！"), this);
         tpwd->clear();

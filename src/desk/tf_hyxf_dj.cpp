@@ -4,8 +4,7 @@
 #include "desk/memberphoto.h"
 
 #include "app/core/session.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -66,16 +65,13 @@ void TF_Hyxf_Dj::showEvent(QShowEvent *event)
     ltxnr->clear();
     LMsg->setText(QStringLiteral("没有提示信息！"));
     photo->setPixmap(noPhotoPicture(photoSize));
-    try {
-        const QString file = memberPhoto(s.handoverText);
-        if (!file.isEmpty()) {
-            // A photo that cannot be read leaves the area empty.
-            QPixmap picture(photoPath(file));
-            photo->setPixmap(picture.isNull() ? QPixmap()
-                                              : picture.scaled(photoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+    QString file;
+    ui::runAction(this, [&] { file = memberPhoto(s.handoverText); });
+    if (!file.isEmpty()) {
+        // A photo that cannot be read leaves the area empty.
+        QPixmap picture(photoPath(file));
+        photo->setPixmap(picture.isNull() ? QPixmap()
+                                          : picture.scaled(photoSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     ltxnr->setText(s.handoverMode);
     LMsg->setVisible(s.handoverMode.isEmpty());

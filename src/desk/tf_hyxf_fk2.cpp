@@ -1,8 +1,7 @@
 #include "desk/tf_hyxf_fk2.h"
 
-#include "desk/core/sale.h"
-#include "ui/messages.h"
 #include "ui/inputrules.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,9 +15,6 @@
 namespace desk {
 
 using db::Money;
-
-namespace {
-}  // namespace
 
 TF_Hyxf_Fk2::TF_Hyxf_Fk2(QWidget *parent) : ui::BaseDialog(parent)
 {
@@ -71,9 +67,9 @@ TF_Hyxf_Fk2::TF_Hyxf_Fk2(QWidget *parent) : ui::BaseDialog(parent)
     layout->addWidget(group);
     layout->addLayout(buttons);
 
-    connect(chkCzk, &QCheckBox::toggled, this, [this](bool on) { toggled(chkCzk, tczk, on); });
-    connect(chkXj, &QCheckBox::toggled, this, [this](bool on) { toggled(chkXj, txj, on); });
-    connect(chkYhk, &QCheckBox::toggled, this, [this](bool on) { toggled(chkYhk, tyhk, on); });
+    connect(chkCzk, &QCheckBox::toggled, this, [this](bool on) { toggled(SplitPart::Stored, tczk, on); });
+    connect(chkXj, &QCheckBox::toggled, this, [this](bool on) { toggled(SplitPart::Cash, txj, on); });
+    connect(chkYhk, &QCheckBox::toggled, this, [this](bool on) { toggled(SplitPart::Card, tyhk, on); });
     connect(btnOK, &QPushButton::clicked, this, &TF_Hyxf_Fk2::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -100,18 +96,16 @@ bool TF_Hyxf_Fk2::run(Money due, Money balance)
     return exec() == QDialog::Accepted;
 }
 
-void TF_Hyxf_Fk2::toggled(QCheckBox *box, QLineEdit *amount, bool on)
+// A ticked part takes what the others leave of the amount due; an unticked
+// part is zero.
+void TF_Hyxf_Fk2::toggled(SplitPart part, QLineEdit *amount, bool on)
 {
-    Q_UNUSED(box);
     amount->setEnabled(on);
     if (!on) {
         amount->setText(Money().toFixed2());
         return;
     }
-    Money others;
-    for (QLineEdit *edit : {tczk, txj, tyhk})
-        if (edit != amount) others += ui::typedAmount(edit);
-    amount->setText((due_ - others).toFixed2());
+    amount->setText(splitRemainder(split(), part, due_).toFixed2());
     amount->setFocus();
     amount->selectAll();
 }
@@ -120,18 +114,13 @@ Money TF_Hyxf_Fk2::stored() const { return ui::typedAmount(tczk); }
 Money TF_Hyxf_Fk2::cash() const { return ui::typedAmount(txj); }
 Money TF_Hyxf_Fk2::card() const { return ui::typedAmount(tyhk); }
 
+SplitPayment TF_Hyxf_Fk2::split() const { return {stored(), cash(), card(), chkCzk->isChecked()}; }
+
 void TF_Hyxf_Fk2::btnOKClick()
 {
-    if (stored() < Money() || cash() < Money() || card() < Money()) {
-        ui::showInfo(salemsg::splitNegative(), this);
-        return;
-    }
-    if (due_ != stored() + cash() + card()) {
-        ui::showInfo(salemsg::splitNotEqual(), this);
-        return;
-    }
-    if (chkCzk->isChecked() && stored() > balance_) {
-        ui::showInfo(salemsg::storedValueShortSplit(), this);
+    const QString refusal = splitRefusal(split(), due_, balance_);
+    if (!refusal.isEmpty()) {
+        ui::showInfo(refusal, this);
         return;
     }
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/money.h"
+#include "desk/core/payments.h"
 #include "ui/basedialog.h"
 
 class QCheckBox;
@@ -27,7 +28,9 @@ public:
     db::Money card() const;
 
 private:
-    void toggled(QCheckBox *box, QLineEdit *amount, bool on);
+    void toggled(SplitPart part, QLineEdit *amount, bool on);
+    // The parts as typed.
+    SplitPayment split() const;
 
     QLabel *hy_zhje;
     QCheckBox *chkCzk;

@@ -1,9 +1,9 @@
 #include "desk/tf_hyxf_jl.h"
 
 #include "app/core/session.h"
-#include "db/sql.h"
+#include "members/core/staff.h"
+#include "ui/action.h"
 #include "ui/listgrid.h"
-#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -49,12 +49,10 @@ bool TF_Hyxf_Jl::rememberCoach() const { return chkXz->isChecked(); }
 void TF_Hyxf_Jl::showEvent(QShowEvent *event)
 {
     chkXz->setChecked(false);
-    try {
-        cxGrid1->setQuery(QStringLiteral("select a.*,b.du_name from cy_user a,cy_duty b where a.du_sn=b.du_sn and "
-                                         "(a.du_sn='100001' or a.du_sn='100003') order by a.id"));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] {
+        const db::Statement coaches = members::coachChoiceQuery();
+        cxGrid1->setQuery(coaches.sql, coaches.binds);
+    });
     ui::BaseDialog::showEvent(event);
 }
 

@@ -1,10 +1,11 @@
 #include "desk/tf_hyxf_modi.h"
 
 #include "app/core/session.h"
-#include "db/sql.h"
-#include "ui/keyedcombo.h"
-#include "ui/messages.h"
+#include "desk/core/cart.h"
+#include "members/core/staff.h"
+#include "ui/action.h"
 #include "ui/inputrules.h"
+#include "ui/keyedcombo.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -12,15 +13,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace desk {
 
 using db::Money;
-
-namespace {
-}  // namespace
 
 TF_Hyxf_Modi::TF_Hyxf_Modi(QWidget *parent) : ui::BaseDialog(parent)
 {
@@ -89,33 +86,27 @@ bool TF_Hyxf_Modi::prepare(qint64 lineId, SaleMode mode)
 {
     lineId_ = lineId;
     mode_ = mode;
-    try {
-        ui::fillComboPlain(comFwyg, QStringLiteral("cy_user"), QStringLiteral("u_name"), QString(), QStringLiteral("1"),
-                           QStringLiteral("u_sn"));
+    std::optional<CartEntry> entry;
+    const bool loaded = ui::runAction(this, [&] {
+        ui::fillComboPlain(comFwyg, members::staffNames(), QString(), true);
         comFwyg->setCurrentIndex(0);
         comFwyg->hide();
         lFwyg->hide();
-        QSqlQuery row = db::exec(QStringLiteral("select a.ts_dj,a.ts_sl,a.ts_dzl,a.ts_zje,a.u_name,b.g_sn,b.g_name,"
-                                                "b.dw_name,b.g_bz,b.g_rgfw from cy_tempspxf a,cy_goods b "
-                                                "where a.g_sn=b.g_sn and a.id=? and a.a_name=?"),
-                                 {lineId, app::session().currentOperator});
-        if (!row.next()) return false;
-        gsn->setText(row.value(5).toString());
-        gname->setText(row.value(6).toString());
-        dwname->setText(row.value(7).toString());
-        gbz->setText(row.value(8).toString());
-        const bool service = db::bitOn(row.value(9));
-        comFwyg->setVisible(service);
-        lFwyg->setVisible(service);
-        if (service) comFwyg->setCurrentIndex(comFwyg->findText(row.value(4).toString()));
-        tgsj->setText(Money::fromDb(row.value(0)).toFixed2());
-        tsl->setText(Money::fromDb(row.value(1)).toFixed2());
-        tdzl->setText(Money::fromDb(row.value(2)).toFixed2());
-        lzje->setText(Money::fromDb(row.value(3)).toPlain());
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return false;
-    }
+        entry = cartEntry(app::session().currentOperator, lineId);
+    });
+    if (!loaded || !entry) return false;
+    const CartLine &line = entry->line;
+    gsn->setText(line.gSn);
+    gname->setText(line.gName);
+    dwname->setText(line.dwName);
+    gbz->setText(entry->remark);
+    comFwyg->setVisible(entry->service);
+    lFwyg->setVisible(entry->service);
+    if (entry->service) comFwyg->setCurrentIndex(comFwyg->findText(line.uName));
+    tgsj->setText(line.dj.toFixed2());
+    tsl->setText(line.sl.toFixed2());
+    tdzl->setText(line.dzl.toFixed2());
+    lzje->setText(line.zje.toPlain());
     tsl->setFocus();
     tsl->selectAll();
     return true;
@@ -144,20 +135,15 @@ void TF_Hyxf_Modi::btnOKClick()
     edit.mode = mode_;
     edit.zeroStockAllowed = db::switchOn(app::session().params.cs_lkcxs);
     const QString op = app::session().currentOperator;
-    try {
-        const LineEditCheck check = checkLineEdit(op, edit);
-        if (!check.refusal.isEmpty()) {
-            ui::showInfo(check.refusal, this);
-            return;
-        }
-        for (const QString &question : check.questions)
-            if (!ui::askYesNo(question, this)) return;
-        saveLineEdit(op, edit);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+    LineEditCheck check;
+    if (!ui::runAction(this, [&] {
+            check = checkLineEdit(op, edit);
+            return check.refusal;
+        }))
         return;
-    }
-    accept();
+    for (const QString &question : check.questions)
+        if (!ui::askYesNo(question, this)) return;
+    if (ui::runAction(this, [&] { saveLineEdit(op, edit); })) accept();
 }
 
 }  // namespace desk

@@ -4,8 +4,7 @@
 #include "desk/memberphoto.h"
 
 #include "app/core/session.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -69,11 +68,7 @@ void TF_Hyxf_Pic::showEvent(QShowEvent *event)
     app::session().handoverFile.clear();
     btnGet->setVisible(bool(captureDialog()));
     photo->clear();
-    try {
-        showPhoto(memberPhoto(app::session().handoverText));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { showPhoto(memberPhoto(app::session().handoverText)); });
     ui::BaseDialog::showEvent(event);
 }
 
@@ -90,14 +85,8 @@ void TF_Hyxf_Pic::btnGetClick()
 void TF_Hyxf_Pic::btnSaveClick()
 {
     const app::Session &s = app::session();
-    if (!s.handoverFile.isEmpty()) {
-        try {
-            setMemberPhoto(s.handoverText, s.handoverFile);
-        } catch (const db::DbError &e) {
-            ui::showError(e.message(), this);
-            return;
-        }
-    }
+    if (!s.handoverFile.isEmpty() && !ui::runAction(this, [&] { setMemberPhoto(s.handoverText, s.handoverFile); }))
+        return;
     accept();
 }
 

@@ -1,15 +1,16 @@
 #include "desk/tf_hyxf_xf.h"
 
 #include "app/core/session.h"
-#include "db/sql.h"
+#include "desk/core/cart.h"
 #include "desk/tf_hyxf_fk.h"
 #include "desk/tf_hyxf_fk2.h"
 #include "desk/tf_hyxf_modi.h"
 #include "goods/core/catalogue.h"
+#include "members/core/staff.h"
+#include "ui/action.h"
+#include "ui/inputrules.h"
 #include "ui/keyedcombo.h"
 #include "ui/listgrid.h"
-#include "ui/messages.h"
-#include "ui/inputrules.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -30,20 +32,11 @@ using db::Money;
 
 namespace {
 
-template <typename Screen>
-Screen *kept(QWidget *parent)
-{
-    Screen *screen = parent ? parent->findChild<Screen *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!screen) screen = new Screen(parent);
-    return screen;
-}
+QPointer<TF_Hyxf_Xf> saleDialog;
 
 bool openDialog(QWidget *parent, const QString &hySn, SaleMode mode)
 {
-    TF_Hyxf_Xf *dialog = kept<TF_Hyxf_Xf>(parent);
-    const bool changed = dialog->run(hySn, mode);
-    if (!parent) delete dialog;
-    return changed;
+    return ui::keptScreen(saleDialog, parent)->run(hySn, mode);
 }
 
 }  // namespace
@@ -259,12 +252,7 @@ bool TF_Hyxf_Xf::prepare(const QString &hySn, SaleMode mode)
     changed_ = false;
     mode_ = mode;
     const app::Session &session = app::session();
-    try {
-        member_ = loadSaleMember(hySn);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), parentWidget());
-        return false;
-    }
+    if (!ui::runAction(parentWidget(), [&] { member_ = loadSaleMember(hySn); })) return false;
     // Without the member there is no discount or balance to sell with.
     if (!member_.found) {
         ui::showInfo(salemsg::memberMissing(), parentWidget());
@@ -301,28 +289,24 @@ bool TF_Hyxf_Xf::prepare(const QString &hySn, SaleMode mode)
     rLhjz->setEnabled(mode == SaleMode::Sale);
     btnGd->setEnabled(mode == SaleMode::Sale);
 
-    try {
-        ui::fillComboPlain(comFwyg, QStringLiteral("cy_user"), QStringLiteral("u_name"), QString(), QStringLiteral("1"),
-                           QStringLiteral("u_sn"));
+    const bool opened = ui::runAction(parentWidget(), [&] {
+        ui::fillComboPlain(comFwyg, members::staffNames(), QString(), true);
         comFwyg->setCurrentIndex(0);
         const db::Statement q = goods::salePickerQuery(QString());
         cxGridGoods->setQuery(q.sql, q.binds);
         tNote->setText(openCart(session.currentOperator, member_.hySn, mode));
         reloadCart();
         recomputeTotal();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), parentWidget());
-        return false;
-    }
+    });
+    if (!opened) return false;
     tKey->setFocus();
     return true;
 }
 
 void TF_Hyxf_Xf::reloadCart()
 {
-    cxGrid1->setQuery(QStringLiteral("select a.*,b.g_name,b.dw_name from cy_tempspxf a,cy_goods b where a.g_sn=b.g_sn "
-                                     "and a.a_name=? order by a.id"),
-                      {app::session().currentOperator});
+    const db::Statement rows = cartRows(app::session().currentOperator);
+    cxGrid1->setQuery(rows.sql, rows.binds);
 }
 
 void TF_Hyxf_Xf::recomputeTotal()
@@ -340,11 +324,7 @@ void TF_Hyxf_Xf::btnSeleClick()
 {
     RzPanel_Goods->show();
     const db::Statement q = goods::salePickerQuery(tKey->text());
-    try {
-        cxGridGoods->setQuery(q.sql, q.binds);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { cxGridGoods->setQuery(q.sql, q.binds); });
     pickerRowChanged();
 }
 
@@ -376,19 +356,15 @@ void TF_Hyxf_Xf::btnOk2Click()
     request.staff = comFwyg->isHidden() ? QString() : comFwyg->currentText();
     request.mode = mode_;
     request.zeroStockAllowed = db::switchOn(session.params.cs_lkcxs);
-    try {
+    const bool added = ui::runAction(this, [&] {
         const QString refusal = addLine(request);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
+        if (!refusal.isEmpty()) return refusal;
         reloadCart();
         cxGrid1->setCurrentRow(cxGrid1->rowCount() - 1);
         recomputeTotal();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+        return QString();
+    });
+    if (!added) return;
     tKey->clear();
     tKey->setFocus();
 }
@@ -398,12 +374,10 @@ void TF_Hyxf_Xf::btnModiClick()
     if (cxGrid1->rowCount() == 0) return;
     const qint64 id = cxGrid1->currentValue(QStringLiteral("id")).toLongLong();
     lineEditor()->run(id, mode_);
-    try {
+    ui::runAction(this, [&] {
         cxGrid1->refresh();
         recomputeTotal();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    });
 }
 
 void TF_Hyxf_Xf::btnDeleClick()
@@ -411,26 +385,18 @@ void TF_Hyxf_Xf::btnDeleClick()
     if (cxGrid1->rowCount() == 0) return;
     if (!ui::askYesNo(QStringLiteral("您确定要删除该商品信息吗！"), this)) return;
     const qint64 id = cxGrid1->currentValue(QStringLiteral("id")).toLongLong();
-    try {
+    ui::runAction(this, [&] {
         deleteLine(app::session().currentOperator, id);
         cxGrid1->refresh();
         recomputeTotal();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    });
 }
 
 void TF_Hyxf_Xf::btnGdClick()
 {
     if (mode_ != SaleMode::Sale || cxGrid1->rowCount() == 0) return;
     if (!ui::askYesNo(QStringLiteral("您确定要进行挂单操作吗！"), this)) return;
-    try {
-        holdCart(app::session().currentOperator, member_.hySn, tNote->text());
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    accept();
+    if (ui::runAction(this, [&] { holdCart(app::session().currentOperator, member_.hySn, tNote->text()); })) accept();
 }
 
 void TF_Hyxf_Xf::btnOkClick()
@@ -449,38 +415,29 @@ void TF_Hyxf_Xf::btnOkClick()
              : rYhk->isChecked() ? PayCreditCard
              : rLhjz->isChecked() ? PayCombined
                                   : PayCash;
-    try {
-        const QString refusal = stockRefusal(s.operatorName, s.mode, s.zeroStockAllowed);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-        if (s.total < Money()) {
-            ui::showInfo(salemsg::totalNegative(), this);
-            return;
-        }
-        if (s.kind == PayCash && !cashDialog()->run(s.total)) return;
-        if (s.kind == PayCombined) {
-            TF_Hyxf_Fk2 *split = splitDialog();
-            if (!split->run(s.total, member_.hyZhje)) return;
-            s.cash = split->cash();
-            s.stored = split->stored();
-            s.card = split->card();
-        }
-        if (s.kind == PayStoredValue && mode_ == SaleMode::Sale && member_.hyZhje < s.total) {
-            ui::showInfo(salemsg::storedValueShort(), this);
-            return;
-        }
-        const SettlementResult result = settle(s);
-        if (!result.refusal.isEmpty()) {
-            ui::showInfo(result.refusal, this);
-            return;
-        }
-        if (!result.done) return;
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+    if (!ui::runAction(this, [&] { return stockRefusal(s.operatorName, s.mode, s.zeroStockAllowed); })) return;
+    if (s.total < Money()) {
+        ui::showInfo(salemsg::totalNegative(), this);
         return;
     }
+    if (s.kind == PayCash && !cashDialog()->run(s.total)) return;
+    if (s.kind == PayCombined) {
+        TF_Hyxf_Fk2 *split = splitDialog();
+        if (!split->run(s.total, member_.hyZhje)) return;
+        s.cash = split->cash();
+        s.stored = split->stored();
+        s.card = split->card();
+    }
+    if (s.kind == PayStoredValue && mode_ == SaleMode::Sale && member_.hyZhje < s.total) {
+        ui::showInfo(salemsg::storedValueShort(), this);
+        return;
+    }
+    SettlementResult result;
+    const bool settled = ui::runAction(this, [&] {
+        result = settle(s);
+        return result.refusal;
+    });
+    if (!settled || !result.done) return;
     changed_ = true;
     accept();
 }

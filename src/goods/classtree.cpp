@@ -1,8 +1,8 @@
 #include "goods/classtree.h"
 
-#include "db/sql.h"
 #include "goods/core/catalogue.h"
-#include "ui/messages.h"
+#include "goods/core/classes.h"
+#include "ui/action.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -42,12 +42,7 @@ ClassTree::ClassTree(bool guardBuiltIn, QWidget *parent) : QTreeWidget(parent), 
 void ClassTree::reload(int selectCid)
 {
     QList<GoodsClass> classes;
-    try {
-        classes = loadClasses();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { classes = loadClasses(); })) return;
     loading_ = true;
     clear();
     QHash<int, QTreeWidgetItem *> items;
@@ -137,17 +132,13 @@ void ClassTree::createClass()
 {
     const int parent = currentCid();
     if (parent == 0) return;
-    try {
-        const ClassCreation creation = goods::createClass(parent);
-        if (!creation.refusal.isEmpty()) {
-            ui::showInfo(creation.refusal, this);
-            return;
-        }
-        if (creation.cid == 0) return;
-        reload(creation.cid);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ClassCreation creation;
+    if (!ui::runAction(this, [&] {
+            creation = goods::createClass(parent);
+            return creation.refusal;
+        }))
+        return;
+    if (creation.cid != 0) reload(creation.cid);
 }
 
 void ClassTree::renameCurrent()
@@ -163,11 +154,7 @@ void ClassTree::onItemChanged(QTreeWidgetItem *item, int column)
     const QString before = item->data(0, NameRole).toString();
     if (item->text(0) == before) return;
     bool renamed = false;
-    try {
-        renamed = goods::renameClass(item->data(0, CidRole).toInt(), item->text(0));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { renamed = goods::renameClass(item->data(0, CidRole).toInt(), item->text(0)); });
     loading_ = true;
     if (renamed) {
         item->setText(0, item->text(0).trimmed());
@@ -184,20 +171,16 @@ void ClassTree::deleteCurrent()
     QTreeWidgetItem *item = currentItem();
     if (!item) return;
     const int cid = item->data(0, CidRole).toInt();
-    try {
-        const ClassDeleteCheck check = checkClassDelete(cid, guardBuiltIn_);
-        if (!check.refusal.isEmpty()) {
-            ui::showInfo(check.refusal, this);
-            return;
-        }
-        if (!check.deletable) return;
-        if (!ui::askYesNo(msg::askDeleteClass(), this)) return;
-        const int parent = item->parent() ? item->parent()->data(0, CidRole).toInt() : 1;
-        deleteClassBranch(cid);
-        reload(parent);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ClassDeleteCheck check;
+    if (!ui::runAction(this, [&] {
+            check = checkClassDelete(cid, guardBuiltIn_);
+            return check.refusal;
+        }))
+        return;
+    if (!check.deletable) return;
+    if (!ui::askYesNo(msg::askDeleteClass(), this)) return;
+    const int parent = item->parent() ? item->parent()->data(0, CidRole).toInt() : 1;
+    if (ui::runAction(this, [&] { return removeClassBranch(cid, guardBuiltIn_); })) reload(parent);
 }
 
 void ClassTree::onCurrentChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)

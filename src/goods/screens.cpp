@@ -2,32 +2,25 @@
 
 #include "goods/tf_dwgl.h"
 #include "goods/tf_spxxgl.h"
+#include "ui/action.h"
+
+#include <QPointer>
 
 namespace goods {
-
 namespace {
-template <typename Screen>
-Screen *kept(QWidget *parent)
-{
-    Screen *screen = parent ? parent->findChild<Screen *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!screen) screen = new Screen(parent);
-    return screen;
-}
+
+QPointer<TF_Spxxgl> catalogue;
+QPointer<TF_Dwgl> units;
+
 }  // namespace
 
 void openGoodsCatalogue(QWidget *parent)
 {
-    TF_Spxxgl *screen = kept<TF_Spxxgl>(parent);
+    TF_Spxxgl *screen = ui::keptScreen(catalogue, parent);
     screen->prepare();
     screen->exec();
-    if (!parent) delete screen;
 }
 
-void openUnits(QWidget *parent)
-{
-    TF_Dwgl *screen = kept<TF_Dwgl>(parent);
-    screen->choose(false);
-    if (!parent) delete screen;
-}
+void openUnits(QWidget *parent) { ui::keptScreen(units, parent)->choose(false); }
 
 }  // namespace goods

@@ -3,7 +3,8 @@
 class QWidget;
 
 // The goods screens the main window opens. Each screen is created on first
-// use and kept as a child of the parent. Rights are tested by the caller.
+// use (as a child of the first parent's window) and kept for the rest of the
+// run. Rights are tested by the caller.
 namespace goods {
 
 // "商品信息管理" (the goods catalogue).

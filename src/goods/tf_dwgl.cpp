@@ -1,9 +1,9 @@
 #include "goods/tf_dwgl.h"
 
-#include "db/sql.h"
 #include "goods/core/catalogue.h"
+#include "goods/core/units.h"
+#include "ui/action.h"
 #include "ui/listgrid.h"
-#include "ui/messages.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -83,11 +83,10 @@ void TF_Dwgl::showEvent(QShowEvent *event)
 
 void TF_Dwgl::reload()
 {
-    try {
-        cxGrid->setQuery(QStringLiteral("select * from cy_dw order by id desc"));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] {
+        const db::Statement list = unitListQuery();
+        cxGrid->setQuery(list.sql, list.binds);
+    });
 }
 
 QPushButton *TF_Dwgl::confirmButton() const { return addPanel->isVisible() ? btnAddOk : nullptr; }
@@ -101,18 +100,14 @@ void TF_Dwgl::btnAddClick()
 
 void TF_Dwgl::btnAddOkClick()
 {
-    try {
+    ui::runAction(this, [&] {
         const QString refusal = addUnit(tname->text());
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
+        if (!refusal.isEmpty()) return refusal;
         addPanel->hide();
         reload();
         cxGrid->setCurrentRow(0);  // the newest unit comes first
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+        return QString();
+    });
 }
 
 void TF_Dwgl::btnDelClick()
@@ -120,20 +115,14 @@ void TF_Dwgl::btnDelClick()
     if (cxGrid->rowCount() == 0) return;
     const QString name = cxGrid->currentValue(QStringLiteral("dw_name")).toString();
     const qint64 id = cxGrid->currentValue(QStringLiteral("id")).toLongLong();
-    try {
-        const QString refusal = unitDeleteRefusal(name);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-        if (!ui::askYesNo(msg::askDeleteUnit(), this)) return;
-        deleteUnit(id);
-        cxGrid->refresh();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    btnOKClick();
+    if (!ui::runAction(this, [&] { return unitDeleteRefusal(name); })) return;
+    if (!ui::askYesNo(msg::askDeleteUnit(), this)) return;
+    const bool deleted = ui::runAction(this, [&] {
+        const QString refusal = removeUnit(id);
+        if (refusal.isEmpty()) cxGrid->refresh();
+        return refusal;
+    });
+    if (deleted) btnOKClick();
 }
 
 void TF_Dwgl::btnOKClick()

@@ -6,6 +6,7 @@
 #include "goods/core/catalogue.h"
 #include "goods/classtree.h"
 #include "goods/tf_spxxgl_sele.h"
+#include "ui/action.h"
 #include "ui/gridexport.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
@@ -175,11 +176,7 @@ void TF_Spxxgl::reloadGoods()
 {
     if (loading_) return;
     const db::Statement q = goodsListQuery(chkDisp->isChecked(), classFilter_, keyFilter_);
-    try {
-        cxGrid->setQuery(q.sql, q.binds);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { cxGrid->setQuery(q.sql, q.binds); });
     updateDisableCheck();
 }
 
@@ -188,12 +185,7 @@ void TF_Spxxgl::classSelected()
     if (loading_) return;
     const int cid = DBTreeView->currentCid();
     if (cid == 0) return;
-    try {
-        classFilter_ = findClass(cid).sn;
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { classFilter_ = findClass(cid).sn; })) return;
     keyFilter_.clear();
     reloadGoods();
 }
@@ -207,23 +199,16 @@ void TF_Spxxgl::keyChanged()
 
 void TF_Spxxgl::classTextEdited(const QString &text)
 {
-    try {
+    ui::runAction(this, [&] {
         const QString name = findClassByPrefix(text);
         if (!name.isEmpty()) DBTreeView->selectName(name);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    });
 }
 
 void TF_Spxxgl::btnSearchClick()
 {
     QString name;
-    try {
-        name = findClassByPrefix(tname->text());
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { name = findClassByPrefix(tname->text()); })) return;
     if (name.isEmpty() || !DBTreeView->selectName(name)) {
         DBTreeView->selectCid(1);
         if (DBTreeView->currentItem()) DBTreeView->currentItem()->setExpanded(true);
@@ -274,12 +259,7 @@ void TF_Spxxgl::btnJyClick()
         return;
     }
     const qint64 id = cxGrid->currentValue(QStringLiteral("id")).toLongLong();
-    try {
-        setGoodsDisabled(id, !goodsDisabled(id));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { setGoodsDisabled(id, !goodsDisabled(id)); })) return;
     // The list then shows disabled goods too.
     if (chkDisp->isChecked())
         reloadGoods();
@@ -296,36 +276,33 @@ void TF_Spxxgl::showGoodsMenu(const QPoint &pos)
 void TF_Spxxgl::btnPrinClick()
 {
     if (cxGrid->rowCount() == 0) return;
-    try {
-        const QVector<QVector<QVariant>> rows =
-            cxGrid->fetchAll({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("gc_name"),
-                              QStringLiteral("dw_name"), QStringLiteral("g_jj"), QStringLiteral("g_sj"),
-                              QStringLiteral("g_kc"), QStringLiteral("g_bz")});
-        QVector<QStringList> cells;
-        Money stock;
-        int line = 0;
-        for (const QVector<QVariant> &row : rows) {
-            stock += Money::fromDb(row[6]);
-            cells << QStringList{QString::number(++line),         row[0].toString(),
-                                 row[1].toString(),               row[2].toString(),
-                                 row[3].toString(),               Money::fromDb(row[4]).toFixed2(),
-                                 Money::fromDb(row[5]).toFixed2(), Money::fromDb(row[6]).toFixed2(),
-                                 row[7].toString()};
-        }
-        const QString className = DBTreeView->currentItem() ? DBTreeView->currentItem()->text(0) : QString();
-        const QString html = ui::tableReportHtml(
-            QStringLiteral("商品基本信息"),
-            {QStringLiteral("商品类别：") + className, QStringLiteral("打印时间：") + db::Clock::nowText()},
-            {QStringLiteral("序号"), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品类别"),
-             QStringLiteral("单位"), QStringLiteral("预设进价"), QStringLiteral("预设售价"), QStringLiteral("库存数量"),
-             QStringLiteral("备注")},
-            cells,
-            {QStringLiteral("合计　商品数：%1　库存数量：%2").arg(rows.size()).arg(stock.toFixed2())},
-            {true, false, false, false, false, true, true, true, false});
-        ui::ReportPreview::show(html, this);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+    const QStringList columns{QStringLiteral("g_sn"),   QStringLiteral("g_name"), QStringLiteral("gc_name"),
+                              QStringLiteral("dw_name"), QStringLiteral("g_jj"),   QStringLiteral("g_sj"),
+                              QStringLiteral("g_kc"),    QStringLiteral("g_bz")};
+    QVector<QVector<QVariant>> rows;
+    if (!ui::runAction(this, [&] { rows = cxGrid->fetchAll(columns); })) return;
+    QVector<QStringList> cells;
+    Money stock;
+    int line = 0;
+    for (const QVector<QVariant> &row : rows) {
+        stock += Money::fromDb(row[6]);
+        cells << QStringList{QString::number(++line),         row[0].toString(),
+                             row[1].toString(),               row[2].toString(),
+                             row[3].toString(),               Money::fromDb(row[4]).toFixed2(),
+                             Money::fromDb(row[5]).toFixed2(), Money::fromDb(row[6]).toFixed2(),
+                             row[7].toString()};
     }
+    const QString className = DBTreeView->currentItem() ? DBTreeView->currentItem()->text(0) : QString();
+    const QString html = ui::tableReportHtml(
+        QStringLiteral("商品基本信息"),
+        {QStringLiteral("商品类别：") + className, QStringLiteral("打印时间：") + db::Clock::nowText()},
+        {QStringLiteral("序号"), QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("商品类别"),
+         QStringLiteral("单位"), QStringLiteral("预设进价"), QStringLiteral("预设售价"), QStringLiteral("库存数量"),
+         QStringLiteral("备注")},
+        cells,
+        {QStringLiteral("合计　商品数：%1　库存数量：%2").arg(rows.size()).arg(stock.toFixed2())},
+        {true, false, false, false, false, true, true, true, false});
+    ui::ReportPreview::show(html, this);
 }
 
 void TF_Spxxgl::btnExportClick() { ui::exportGrid(cxGrid, this); }

@@ -1,13 +1,14 @@
 #include "goods/tf_spxxgl_sele.h"
 
 #include "db/money.h"
-#include "db/sql.h"
-#include "goods/core/catalogue.h"
 #include "goods/classtree.h"
+#include "goods/core/catalogue.h"
+#include "goods/core/goodsedit.h"
+#include "goods/core/units.h"
 #include "goods/tf_dwgl.h"
-#include "ui/keyedcombo.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 #include "ui/inputrules.h"
+#include "ui/keyedcombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace goods {
@@ -37,9 +37,6 @@ QLineEdit *numberEdit(QWidget *parent, const char *name, int maxLength, bool sig
     edit->setAlignment(Qt::AlignRight);
     return edit;
 }
-
-QString plain(const QVariant &value) { return Money::fromDb(value).toFixed2(); }
-
 
 }  // namespace
 
@@ -167,19 +164,13 @@ TF_Dwgl *TF_Spxxgl_Sele::unitsDialog()
 
 void TF_Spxxgl_Sele::fillUnits()
 {
-    ui::fillComboPlain(ComDw, QStringLiteral("cy_dw"), QStringLiteral("dw_name"), msg::newUnitItem(), QStringLiteral("0"),
-                       QStringLiteral("id desc"));
+    ui::fillComboPlain(ComDw, unitNames(), msg::newUnitItem(), false);
 }
 
 bool TF_Spxxgl_Sele::prepare()
 {
     classPanel->hide();
-    try {
-        fillUnits();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return false;
-    }
+    if (!ui::runAction(this, [&] { fillUnits(); })) return false;
     if (ComDw->count() > 1) ComDw->setCurrentIndex(1);
     tree->reload();
     if (tree->nodeCount() == 0) {
@@ -228,39 +219,29 @@ bool TF_Spxxgl_Sele::prepareModify(qint64 id)
     modify_ = true;
     id_ = id;
     if (!prepare()) return false;
-    try {
-        QSqlQuery row = db::exec(QStringLiteral("select a.*,b.gc_name from cy_goods a left join cy_goodsclass b "
-                                                "on a.gc_sn=b.gc_sn where a.id=?"),
-                                 {id});
-        if (!row.next()) return false;
-        auto value = [&row](const char *field) { return row.value(QString::fromLatin1(field)); };
-        classCid_ = value("gc_cid").toInt();
-        classSn_ = value("gc_sn").toString();
-        g_sn->setText(value("g_sn").toString());
-        gc_name->setText(value("gc_name").toString());
-        g_name->setText(value("g_name").toString());
-        const bool stocked = db::bitOn(value("g_jrkc"));
-        const bool redeemable = db::bitOn(value("g_dhsp"));
-        {
-            const QSignalBlocker blockKc(rKc), blockDh(chkDhsp);
-            (stocked ? rKc : rBjkc)->setChecked(true);
-            chkDhsp->setChecked(redeemable);
-        }
-        g_kc->setText(plain(value("g_kc")));
-        g_dhjf->setText(QString::number(Money::fromDb(value("g_dhjf")).truncated()));
-        g_jj->setText(plain(value("g_jj")));
-        g_sj->setText(plain(value("g_sj")));
-        g_bz->setText(value("g_bz").toString());
-        ComDw->setCurrentIndex(ComDw->findText(value("dw_name").toString()));
-        chkRgfw->setChecked(db::bitOn(value("g_rgfw")));
-        chkRgfw->setEnabled(!stocked);
-        g_jj->setEnabled(stocked);
-        g_kc->setEnabled(stocked);
-        g_dhjf->setEnabled(redeemable);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return false;
+    std::optional<GoodsInput> goods;
+    if (!ui::runAction(this, [&] { goods = loadGoodsForEdit(id); }) || !goods) return false;
+    classCid_ = goods->classCid;
+    classSn_ = goods->classSn;
+    g_sn->setText(goods->code);
+    gc_name->setText(goods->className);
+    g_name->setText(goods->name);
+    {
+        const QSignalBlocker blockKc(rKc), blockDh(chkDhsp);
+        (goods->stocked ? rKc : rBjkc)->setChecked(true);
+        chkDhsp->setChecked(goods->redeemable);
     }
+    g_kc->setText(goods->stock.toFixed2());
+    g_dhjf->setText(QString::number(goods->points.truncated()));
+    g_jj->setText(goods->purchasePrice.toFixed2());
+    g_sj->setText(goods->salePrice.toFixed2());
+    g_bz->setText(goods->remark);
+    ComDw->setCurrentIndex(ComDw->findText(goods->unit));
+    chkRgfw->setChecked(goods->service);
+    chkRgfw->setEnabled(!goods->stocked);
+    g_jj->setEnabled(goods->stocked);
+    g_kc->setEnabled(goods->stocked);
+    g_dhjf->setEnabled(goods->redeemable);
     return true;
 }
 
@@ -315,12 +296,7 @@ void TF_Spxxgl_Sele::takeClass()
     const int cid = tree->currentCid();
     if (cid == 0) return;
     GoodsClass chosen;
-    try {
-        chosen = findClass(cid);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { chosen = findClass(cid); })) return;
     if (chosen.cid == 0 || chosen.isRoot()) return;
     gc_name->setText(chosen.name);
     classSn_ = chosen.sn;
@@ -335,12 +311,7 @@ void TF_Spxxgl_Sele::addNewUnit()
     TF_Dwgl *dialog = unitsDialog();
     if (!dialog->choose(true)) return;
     const QString unit = dialog->chosenUnit();
-    try {
-        fillUnits();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { fillUnits(); })) return;
     ComDw->setCurrentIndex(unit.isEmpty() ? -1 : ComDw->findText(unit));
 }
 
@@ -362,16 +333,7 @@ void TF_Spxxgl_Sele::btnSaveClick()
     input.service = chkRgfw->isChecked();
     input.redeemable = chkDhsp->isChecked();
     input.points = Money::fromInt(g_dhjf->text().toLongLong());
-    try {
-        const QString refusal = saveGoods(input);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    if (!ui::runAction(this, [&] { return saveGoods(input); })) return;
     emit saved();
     if (modify_) {
         accept();

@@ -1,9 +1,13 @@
 #include "members/memberdialog.h"
 #include "app/core/session.h"
 
+#include "members/core/cardtypes.h"
+#include "members/core/fitnessneeds.h"
+#include "members/core/staff.h"
 #include "members/memberpicker.h"
 
 #include "db/sql.h"
+#include "ui/action.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
 #include "ui/inputrules.h"
@@ -22,7 +26,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 namespace members {
@@ -203,29 +206,24 @@ MemberDialog::MemberDialog(QWidget *parent) : ui::BaseDialog(parent)
 void MemberDialog::fillLists()
 {
     const QSignalBlocker blockType(comHylx);
-    ui::fillComboKeyed(comHylx, QStringLiteral("cy_hyklx"), QStringLiteral("hk_name"), QString(), QStringLiteral("id"),
-                       QStringLiteral("hk_sn"));
-    ui::fillComboKeyedFiltered(comJl, QStringLiteral("cy_user"), QStringLiteral("u_name"), QStringLiteral(" "),
-                               QStringLiteral("where du_sn='100001'"), QStringLiteral("id"), QStringLiteral("u_sn"));
-    ui::fillComboKeyedFiltered(comHjgw, QStringLiteral("cy_user"), QStringLiteral("u_name"), QStringLiteral(" "),
-                               QStringLiteral("where du_sn='100002'"), QStringLiteral("id"), QStringLiteral("u_sn"));
-    ui::fillComboPlain(comJsxq, QStringLiteral("cy_jsxq"), QStringLiteral("js_name"), QString(), QString(),
-                       QStringLiteral("js_sn"));
+    ui::fillComboKeyed(comHylx, cardTypeItems());
+    // Choosing nobody is the blank item after the staff.
+    ui::fillComboKeyedFiltered(comJl, coachNames(), QStringLiteral(" "), true);
+    ui::fillComboKeyedFiltered(comHjgw, consultantNames(), QStringLiteral(" "), true);
+    ui::fillComboPlain(comJsxq, fitnessNeeds(), QString(), false);
 }
 
 void MemberDialog::takeTypeValues()
 {
     const QString key = ui::comboKey(comHylx, comHylx->currentIndex());
     if (key.isEmpty()) return;
-    try {
-        QSqlQuery q = db::exec(QStringLiteral("select hk_cs,hk_ts,hk_sj from cy_hyklx where hk_sn=?"), {key});
-        if (!q.next()) return;
-        hy_yxcs->setValue(q.value(0).toInt());
-        hy_yxts->setValue(q.value(1).toInt());
-        tJe->setText(db::Money::fromDb(q.value(2)).toFixed2());
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] {
+        const std::optional<CardType> type = findCardType(key);
+        if (!type) return;
+        hy_yxcs->setValue(type->visits);
+        hy_yxts->setValue(type->days);
+        tJe->setText(type->price.toFixed2());
+    });
 }
 
 MemberData MemberDialog::collect() const

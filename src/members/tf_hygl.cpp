@@ -1,9 +1,10 @@
 #include "members/tf_hygl.h"
 
+#include "members/core/cardtypes.h"
 #include "members/screens.h"
 
 #include "app/core/session.h"
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/gridexport.h"
 #include "ui/keyedcombo.h"
 #include "ui/listgrid.h"
@@ -170,12 +171,7 @@ void TF_Hygl::activate()
     btn_Modi->setEnabled(app::hasRight(QStringLiteral("hygl"), 4));
     btn_Dele->setEnabled(app::hasRight(QStringLiteral("hygl"), 5));
     btn_Export->setEnabled(app::hasRight(QStringLiteral("hygl"), 8));
-    try {
-        ui::fillComboKeyed(comHylx, QStringLiteral("cy_hyklx"), QStringLiteral("hk_name"), QStringLiteral("所有类型"),
-                           QStringLiteral("id"), QStringLiteral("hk_sn"));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { ui::fillComboKeyed(comHylx, cardTypeItems(), QStringLiteral("所有类型")); });
     comHylx->setCurrentIndex(0);
     ComZt->setCurrentIndex(0);
     tKey->clear();
@@ -195,11 +191,7 @@ void TF_Hygl::searchWith(const db::Statement &criteria) { run(memberListStatemen
 
 void TF_Hygl::run(const db::Statement &statement)
 {
-    try {
-        grid_->setQuery(statement.sql, statement.binds);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { grid_->setQuery(statement.sql, statement.binds); });
 }
 
 void TF_Hygl::keyPressEvent(QKeyEvent *event)
@@ -275,13 +267,7 @@ void TF_Hygl::remove()
     const QString sn = currentSn();
     if (sn.isEmpty()) return;
     if (!ui::askYesNo(QStringLiteral("您的操作将删除该会员的缴费记录，\n\n消费记录等所有信息，是否确认删除？"), this)) return;
-    try {
-        deleteMember(sn);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    grid_->refresh();
+    if (ui::runAction(this, [&] { deleteMember(sn); })) grid_->refresh();
 }
 
 void TF_Hygl::toggleCancel()
@@ -292,16 +278,13 @@ void TF_Hygl::toggleCancel()
     const QString question = cancelled ? QStringLiteral("该会员当前已是注销状态，是否取消注销？")
                                        : QStringLiteral("确定要注销该会员吗？");
     if (!ui::askYesNo(question, this)) return;
-    try {
+    const bool done = ui::runAction(this, [&] {
         if (cancelled)
             restoreMember(id);
         else
             cancelMember(id);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    grid_->refresh();
+    });
+    if (done) grid_->refresh();
 }
 
 void TF_Hygl::exportList()

@@ -4,7 +4,7 @@
 
 #include "app/core/session.h"
 #include "db/clock.h"
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/messages.h"
 
 #include <QCheckBox>
@@ -32,11 +32,7 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MemberDialog(parent)
 void TF_Hygl_Add::prepare()
 {
     createdSn_.clear();
-    try {
-        fillLists();
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] { fillLists(); });
     comHylx->setCurrentIndex(comHylx->count() > 0 ? 0 : -1);
     hy_yxcs->setValue(0);
     hy_yxts->setValue(0);
@@ -71,18 +67,12 @@ void TF_Hygl_Add::prepare()
 
 void TF_Hygl_Add::save()
 {
-    try {
+    const bool created = ui::runAction(this, [&] {
         const CreateResult result = createMember(collect());
-        if (!result.message.isEmpty()) {
-            ui::showInfo(result.message, this);
-            return;
-        }
-        createdSn_ = result.hySn;
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    accept();
+        if (result.message.isEmpty()) createdSn_ = result.hySn;
+        return result.message;
+    });
+    if (created) accept();
 }
 
 }  // namespace members

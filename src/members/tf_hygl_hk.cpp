@@ -3,7 +3,7 @@
 
 #include "members/core/memberrecords.h"
 
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/messages.h"
 
 #include <QFormLayout>
@@ -72,12 +72,7 @@ TF_Hygl_Hk::TF_Hygl_Hk(QWidget *parent) : ui::BaseDialog(parent)
 bool TF_Hygl_Hk::prepare(const QString &hySn)
 {
     QVariantMap row;
-    try {
-        row = loadMember(hySn);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return false;
-    }
+    if (!ui::runAction(this, [&] { row = loadMember(hySn); })) return false;
     if (row.isEmpty()) return false;
     hySn_ = hySn;
     lbh->setText(row.value(QStringLiteral("hy_bh")).toString());
@@ -94,17 +89,8 @@ bool TF_Hygl_Hk::prepare(const QString &hySn)
 
 void TF_Hygl_Hk::save()
 {
-    try {
-        const QString refusal = changeCard(hySn_, {tbh->text(), toldmm->text(), tmm->text(), tmm1->text(),
-                                                        app::session().currentOperator});
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    const CardChange change{tbh->text(), toldmm->text(), tmm->text(), tmm1->text(), app::session().currentOperator};
+    if (!ui::runAction(this, [&] { return changeCard(hySn_, change); })) return;
     ui::showInfo(QStringLiteral("换卡成功！"), this);
     accept();
 }

@@ -1,10 +1,11 @@
 #include "members/tf_hygl_jf.h"
 #include "app/core/session.h"
 
+#include "members/core/cardtypes.h"
 #include "members/tf_hygl_jfsele.h"
 
 #include "db/clock.h"
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/inputrules.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
@@ -208,16 +209,11 @@ bool TF_Hygl_Jf::prepare(const QString &hySn, bool storedValuePage)
     btn_Tip->hide();
     initialising_ = true;
     std::optional<PaymentMember> found;
-    try {
-        ui::fillComboKeyed(comHylx, QStringLiteral("cy_hyklx"), QStringLiteral("hk_name"), QString(),
-                           QStringLiteral("id"), QStringLiteral("hk_sn"));
+    const bool loaded = ui::runAction(this, [&] {
+        ui::fillComboKeyed(comHylx, cardTypeItems());
         found = loadPaymentMember(hySn);
-    } catch (const db::DbError &e) {
-        initialising_ = false;
-        ui::showError(e.message(), this);
-        return false;
-    }
-    if (!found) {
+    });
+    if (!loaded || !found) {
         initialising_ = false;
         return false;
     }
@@ -257,13 +253,11 @@ void TF_Hygl_Jf::proposeByType()
 {
     if (initialising_) return;
     TypeProposal proposal;
-    try {
+    const bool proposed = ui::runAction(this, [&] {
         proposal = members::proposeByType(member_, ui::comboKey(comHylx, comHylx->currentIndex()), chkDj->isChecked(),
                                           db::Clock::today());
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    });
+    if (!proposed) return;
     if (!proposal.refusal.isEmpty()) {
         ui::showInfo(proposal.refusal, this);
         tjfje->setText(QStringLiteral("0.00"));
@@ -316,31 +310,28 @@ void TF_Hygl_Jf::save()
         payment.note = tnote3->text();
         break;
     }
-    try {
-        PaymentResult result = savePayment(member_.hySn, payment);
-        if (result.needsPrompt) {
-            PromptInfo info;
-            info.cardNo = member_.cardNo;
-            info.name = member_.name;
-            info.amount = tjfje->text();
-            info.currentType = member_.typeName;
-            info.newType = comHylx->currentText();
-            info.expiry = ldqrq->text();
-            info.days = result.promptDays;
-            payment.prompt = prompt()->ask(info);
-            if (!payment.prompt) return;  // nothing saved; the dialog stays open
-            result = savePayment(member_.hySn, payment);
-        }
-        if (!result.refusal.isEmpty()) {
-            ui::showInfo(result.refusal, this);
-            return;
-        }
-        if (!result.saved) return;
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
+    PaymentResult result;
+    const auto pay = [&] {
+        result = savePayment(member_.hySn, payment);
+        return result.refusal;
+    };
+    if (!ui::runAction(this, pay)) return;
+    if (result.needsPrompt) {
+        // An expired card: the operator says how the renewal counts, then
+        // the payment is saved with that answer.
+        PromptInfo info;
+        info.cardNo = member_.cardNo;
+        info.name = member_.name;
+        info.amount = tjfje->text();
+        info.currentType = member_.typeName;
+        info.newType = comHylx->currentText();
+        info.expiry = ldqrq->text();
+        info.days = result.promptDays;
+        payment.prompt = prompt()->ask(info);
+        if (!payment.prompt) return;  // nothing saved; the dialog stays open
+        if (!ui::runAction(this, pay)) return;
     }
-    accept();
+    if (result.saved) accept();
 }
 
 }  // namespace members

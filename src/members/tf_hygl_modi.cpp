@@ -3,8 +3,7 @@
 #include "members/memberpicker.h"
 
 #include "db/money.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,13 +31,11 @@ TF_Hygl_Modi::TF_Hygl_Modi(QWidget *parent) : MemberDialog(parent)
 bool TF_Hygl_Modi::prepare(const QString &hySn)
 {
     QVariantMap row;
-    try {
-        fillLists();
-        row = loadMember(hySn);
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+    if (!ui::runAction(this, [&] {
+            fillLists();
+            row = loadMember(hySn);
+        }))
         return false;
-    }
     if (row.isEmpty()) return false;
     hySn_ = hySn;
     auto text = [&row](const char *field) { return row.value(QLatin1String(field)).toString(); };
@@ -92,17 +89,7 @@ void TF_Hygl_Modi::save()
     edit.countsEditable = countsEditable_;
     edit.visitsShown = visitsShown_;
     edit.daysShown = daysShown_;
-    try {
-        const QString refusal = modifyMember(hySn_, edit);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    accept();
+    if (ui::runAction(this, [&] { return modifyMember(hySn_, edit); })) accept();
 }
 
 }  // namespace members

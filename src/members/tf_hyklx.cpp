@@ -3,10 +3,9 @@
 #include "members/core/cardtypes.h"
 #include "members/tf_hyklx_sele.h"
 
-#include "db/sql.h"
+#include "ui/action.h"
 #include "ui/gridexport.h"
 #include "ui/listgrid.h"
-#include "ui/messages.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -82,11 +81,10 @@ void TF_Hyklx::showEvent(QShowEvent *event)
 
 void TF_Hyklx::reload()
 {
-    try {
-        grid_->setQuery(QStringLiteral("select * from cy_hyklx order by id"));
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-    }
+    ui::runAction(this, [&] {
+        const db::Statement list = cardTypeListQuery();
+        grid_->setQuery(list.sql, list.binds);
+    });
 }
 
 void TF_Hyklx::add()
@@ -118,17 +116,8 @@ void TF_Hyklx::remove()
 {
     if (grid_->rowCount() == 0) return;
     if (!ui::askYesNo(QStringLiteral("您确定要删除当前会员卡类型吗！"), this)) return;
-    try {
-        const QString refusal = deleteCardType(grid_->currentValue(QStringLiteral("id")).toInt());
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    reload();
+    const int id = grid_->currentValue(QStringLiteral("id")).toInt();
+    if (ui::runAction(this, [&] { return deleteCardType(id); })) reload();
 }
 
 void TF_Hyklx::exportList()

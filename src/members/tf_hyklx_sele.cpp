@@ -3,8 +3,7 @@
 #include "members/core/cardtypes.h"
 
 #include "db/clock.h"
-#include "db/sql.h"
-#include "ui/messages.h"
+#include "ui/action.h"
 #include "ui/inputrules.h"
 
 #include <QCheckBox>
@@ -152,8 +151,8 @@ void TF_Hyklx_Sele::prepareAdd()
 
 bool TF_Hyklx_Sele::prepareModify(int id)
 {
-    const std::optional<CardType> t = loadCardType(id);
-    if (!t) return false;
+    std::optional<CardType> t;
+    if (!ui::runAction(this, [&] { t = loadCardType(id); }) || !t) return false;
     modifyId_ = id;
     savedId_ = 0;
     tsn->setEnabled(false);
@@ -195,18 +194,12 @@ void TF_Hyklx_Sele::save()
     t.begin = tBegin->time().toString(QStringLiteral("HH:mm"));
     t.end = tEnd->time().toString(QStringLiteral("HH:mm"));
     for (int i = 0; i < 7; ++i) t.weekdays[i] = chk[i]->isChecked();
-    try {
+    const bool saved = ui::runAction(this, [&] {
         const CardTypeSave result = saveCardType(t, modifyId_);
-        if (!result.message.isEmpty()) {
-            ui::showInfo(result.message, this);
-            return;
-        }
-        savedId_ = result.id;
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
-    accept();
+        if (result.message.isEmpty()) savedId_ = result.id;
+        return result.message;
+    });
+    if (saved) accept();
 }
 
 }  // namespace members

@@ -6,11 +6,13 @@
 
 class QComboBox;
 
-// Drop-down lists filled from tables. The keyed variants carry a hidden key
-// with every text (item data); an extra item such as "所有类型" has key "-1".
-// Table, column and order texts come from code, never from typed input.
+// Drop-down lists. The keyed variants carry a hidden key with every text
+// (item data); an extra item such as "所有类型" has key "-1".
 namespace ui {
 
+// Filled from a table: only the console's event-type list still reads its
+// rows this way; every other list takes rows from a core function (below).
+// Table, column and order texts come from code, never from typed input.
 void fillComboPlain(QComboBox *list, const QString &table, const QString &display, const QString &extra,
                     const QString &blank, const QString &orderBy);
 void fillComboText(QComboBox *list, const QString &table, const QString &display, const QString &extra,

@@ -42,7 +42,7 @@ TEST_F(RoleTest, OnlyCheckInTickedGivesGroupLengthStrings)
 {
     ui::MessageRecorder messages;
     admin::TF_Role_Sele dialog;
-    dialog.setMode(QStringLiteral("add"));
+    dialog.setMode(admin::RoleEdit::Add);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("增加角色"));
     child<QLineEdit>(&dialog, "tname")->setText(QStringLiteral("  前台  "));
@@ -66,7 +66,7 @@ TEST_F(RoleTest, StoredLongStringsLoadTickedAndSaveAtGroupLengths)
     db::execSql(QStringLiteral("update cy_role set xtsz='1111' where r_sn='100002'"));
     ui::MessageRecorder messages;
     admin::TF_Role_Sele dialog;
-    dialog.setMode(QStringLiteral("modi"), roleId(QStringLiteral("100002")));
+    dialog.setMode(admin::RoleEdit::Modify, roleId(QStringLiteral("100002")));
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("修改角色"));
     EXPECT_EQ(child<QLineEdit>(&dialog, "tname")->text(), QStringLiteral("经理"));
@@ -90,7 +90,7 @@ TEST_F(RoleTest, SelectAllTicksEveryRightAndEmptyNameIsRefused)
 {
     ui::MessageRecorder messages;
     admin::TF_Role_Sele dialog;
-    dialog.setMode(QStringLiteral("add"));
+    dialog.setMode(admin::RoleEdit::Add);
     dialog.show();
     child<QCheckBox>(&dialog, "chkSele")->click();
     child<QLineEdit>(&dialog, "tname")->setText(QStringLiteral("   "));
@@ -113,7 +113,7 @@ TEST_F(RoleTest, SelectAllTicksEveryRightAndEmptyNameIsRefused)
 TEST_F(RoleTest, RoleNameIgnoresTypedPunctuation)
 {
     admin::TF_Role_Sele dialog;
-    dialog.setMode(QStringLiteral("add"));
+    dialog.setMode(admin::RoleEdit::Add);
     dialog.show();
     auto *name = child<QLineEdit>(&dialog, "tname");
     typeInto(name, QStringLiteral("a-b?c@d'e(f"));

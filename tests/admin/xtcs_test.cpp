@@ -208,7 +208,7 @@ TEST_F(XtcsTest, ZeroingStockKeepsTheGoods)
 
 TEST_F(XtcsTest, SelectAllCoversTheMemberSideAndGoodsTickedByHand)
 {
-    db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh) values ('100001','A1')"));
+    addMember(TestMember().sn(QStringLiteral("100001")));
     db::execSql(QStringLiteral("insert into cy_hysk (hy_sn) values ('100001')"));
     db::execSql(QStringLiteral("insert into cy_goods (g_sn,g_name) values ('1001','矿泉水')"));
     db::execSql(QStringLiteral("insert into cy_user (u_sn,u_name) values ('100002','小李')"));

@@ -16,21 +16,14 @@ protected:
         DbTest::SetUp();
         db::execSql("insert into cy_hyklx (hk_sn,hk_name,hk_dzl) values ('01','金卡',?)", {m("0.8").toDb()});
         db::execSql("insert into cy_hyklx (hk_sn,hk_name,hk_dzl) values ('02','普通卡',NULL)");
-        addMember("100001", "HY001", "王芳", "01", "100");
-        addMember("100002", "HY002", "李强", "02", "0");
+        addMember(TestMember().sn("100001").cardNo("HY001").name("王芳").type("01").balance(m("100")));
+        addMember(TestMember().sn("100002").cardNo("HY002").name("李强").type("02"));
         addGoods("G01", "矿泉水", "5", "2", "10", true, false);
         addGoods("G02", "毛巾", "20", "12", "3", true, false);
         addGoods("S01", "按摩", "100", "0", "0", false, true);
     }
 
     static db::Money m(const char *text) { return *db::Money::parse(QString::fromUtf8(text)); }
-
-    static void addMember(const char *sn, const char *bh, const char *name, const char *card, const char *balance)
-    {
-        db::execSql("insert into cy_hyxx (hy_sn,hy_bh,hy_name,hk_sn,hy_jf,hy_zje,hy_zhje,hy_status) "
-                    "values (?,?,?,?,0,0,?,0)",
-                    {sn, bh, QString::fromUtf8(name), card, m(balance).toDb()});
-    }
 
     static void addGoods(const char *sn, const char *name, const char *price, const char *purchase, const char *stock,
                          bool stocked, bool service)

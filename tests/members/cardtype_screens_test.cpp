@@ -133,7 +133,7 @@ TEST_F(CardTypeScreenTest, DeleteAsksAndRefusesATypeInUse)
         fill(&dialog, QLatin1String(sn), QStringLiteral("卡"), 0, 30);
         child<QPushButton>(&dialog, "btnOK")->click();
     }
-    db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh,hk_sn) values ('100001','K1','A')"));
+    addMember(TestMember().cardNo(QStringLiteral("K1")).type(QStringLiteral("A")));
     TF_Hyklx list;
     list.reload();
     ui::MessageRecorder messages;

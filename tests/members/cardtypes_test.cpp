@@ -181,7 +181,7 @@ TEST_F(CardTypeTest, TypeHeldByMembersIsNotDeleted)
 {
     const int held = saveCardType(cardType(QStringLiteral("H1"), QStringLiteral("在用")), 0).id;
     const int unused = saveCardType(cardType(QStringLiteral("U1"), QStringLiteral("空闲")), 0).id;
-    db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh,hk_sn) values ('100001','K1','h1')"));
+    addMember(TestMember().cardNo(QStringLiteral("K1")).type(QStringLiteral("h1")));  // the code in other case
 
     EXPECT_EQ(members::deleteCardType(held), QStringLiteral("该会员卡类型已有会员使用，不能删除！"));
     EXPECT_EQ(members::deleteCardType(unused), QString());

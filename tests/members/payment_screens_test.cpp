@@ -44,14 +44,21 @@ protected:
         ASSERT_EQ(saveCardType(t, 0).message, QString());
     }
 
+    // 王五 with 20.00 stored and 30 days; a card without expiry is not opened.
     static void addMember(const QString &sn, const QString &type, const QString &expiry, int visits = 0,
                           int status = 0)
     {
-        db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh,hy_name,hk_sn,hy_kkrq,hy_dqrq,hy_yxts,hy_yxcs,"
-                                   "hy_status,hy_fsn,hy_zhje,hy_jf) values (?,?,?,?,?,?,30,?,?,'',?,0)"),
-                    {sn, QStringLiteral("K") + sn, QStringLiteral("王五"), type,
-                     expiry.isEmpty() ? QStringLiteral("") : QStringLiteral("2026-01-01"), expiry, visits, status,
-                     Money::fromInt(20).toDb()});
+        ::addMember(TestMember()
+                        .sn(sn)
+                        .cardNo(QStringLiteral("K") + sn)
+                        .name(QStringLiteral("王五"))
+                        .type(type)
+                        .opened(expiry.isEmpty() ? QStringLiteral("") : QStringLiteral("2026-01-01"))
+                        .expiry(expiry)
+                        .days(30)
+                        .visits(visits)
+                        .status(status)
+                        .balance(Money::fromInt(20)));
     }
 
     QString text(const char *name) { return child<QLabel>(&dialog, name)->text(); }

@@ -46,3 +46,33 @@ std::string queryRows(const QString &sql)
     }
     return out.join(QLatin1Char('\n')).toStdString();
 }
+
+QString addMember(const TestMember &member)
+{
+    QString sn = member.columns().value(QStringLiteral("hy_sn")).toString();
+    if (sn.isEmpty())
+        sn = QString::number(
+            db::scalar(QStringLiteral("select coalesce(max(cast(hy_sn as integer)),100000)+1 from cy_hyxx")).toLongLong());
+    QVariantMap row{{QStringLiteral("hy_sn"), sn},
+                    {QStringLiteral("hy_bh"), QStringLiteral("HY") + sn},
+                    {QStringLiteral("hy_name"), QStringLiteral("会员") + sn},
+                    {QStringLiteral("hk_sn"), QStringLiteral("01")},
+                    {QStringLiteral("hy_status"), 0},
+                    {QStringLiteral("hy_kkrq"), QStringLiteral("2026-01-01")},
+                    {QStringLiteral("hy_dqrq"), QStringLiteral("2026-12-31")},
+                    {QStringLiteral("hy_yxcs"), 0},
+                    {QStringLiteral("hy_yxts"), 0},
+                    {QStringLiteral("hy_xfcs"), 0},
+                    {QStringLiteral("hy_zhje"), 0},
+                    {QStringLiteral("hy_jf"), 0},
+                    {QStringLiteral("hy_zje"), 0},
+                    {QStringLiteral("hy_fsn"), QStringLiteral("")}};
+    for (auto it = member.columns().begin(); it != member.columns().end(); ++it) row[it.key()] = it.value();
+    row[QStringLiteral("hy_sn")] = sn;
+    QStringList marks;
+    for (int i = 0; i < row.size(); ++i) marks << QStringLiteral("?");
+    db::execSql(QStringLiteral("insert into cy_hyxx (%1) values (%2)")
+                    .arg(row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                row.values());
+    return sn;
+}

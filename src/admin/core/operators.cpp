@@ -16,6 +16,11 @@ std::optional<OperatorRow> loadOperator(int id)
     return OperatorRow{id, q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
 }
 
+db::Statement operatorListQuery()
+{
+    return {QStringLiteral("select a.*,b.r_name from cy_admin a,cy_role b where a.r_sn=b.r_sn order by a.id"), {}};
+}
+
 QString saveOperator(const OperatorInput &input, OperatorSaved *saved)
 {
     const QString trimmedName = input.name.trimmed();

@@ -1,4 +1,6 @@
 #pragma once
+#include "db/sql.h"
+
 #include <QString>
 #include <optional>
 
@@ -19,6 +21,9 @@ struct OperatorRow {
 };
 
 std::optional<OperatorRow> loadOperator(int id);
+// The operator list: every operator with the name of the role (r_name), in
+// the order they were added.
+db::Statement operatorListQuery();
 
 struct OperatorInput {
     QString mode;        // "add" or "modi"

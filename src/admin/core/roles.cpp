@@ -19,7 +19,11 @@ std::optional<RoleRow> loadRole(int id)
     return row;
 }
 
-QString saveRole(const QString &mode, int id, const QString &typedName, const RightsChecks &checks)
+db::Statement roleListQuery() { return {QStringLiteral("select * from cy_role order by id"), {}}; }
+
+QList<db::KeyText> roleItems() { return db::keyTexts(QStringLiteral("select r_sn,r_name from cy_role order by id")); }
+
+QString saveRole(RoleEdit mode, int id, const QString &typedName, const RightsChecks &checks)
 {
     const QString trimmed = typedName.trimmed();
     if (trimmed.isEmpty()) return QStringLiteral("角色名称必须填写！");
@@ -27,7 +31,7 @@ QString saveRole(const QString &mode, int id, const QString &typedName, const Ri
     const QString name = db::cleanInputLite(trimmed);
 
     db::Transaction t;
-    if (mode == QLatin1String("add")) {
+    if (mode == RoleEdit::Add) {
         const QString sn = db::getNextSn(QStringLiteral("cy_role"), QStringLiteral("r_sn"));
         db::execSql(QStringLiteral("insert into cy_role (r_sn,r_name,hyxf,hygl,tjbb,spsz,xtsz) values (?,?,?,?,?,?,?)"),
                     {sn, name, s[0], s[1], s[2], s[3], s[4]});

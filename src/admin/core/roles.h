@@ -1,6 +1,8 @@
 #pragma once
 #include "admin/core/rights.h"
+#include "db/sql.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -22,11 +24,19 @@ struct RoleRow {
 
 std::optional<RoleRow> loadRole(int id);
 
-// "add" appends a role with the next running number; "modi" changes name and
-// rights of the role with that id (its r_sn stays). Refuses an empty name.
-QString saveRole(const QString &mode, int id, const QString &typedName, const RightsChecks &checks);
+// The role list: every role in the order they were added.
+db::Statement roleListQuery();
+// The roles as drop-down items {r_sn, r_name}, in the same order.
+QList<db::KeyText> roleItems();
 
-// Before the dialog opens in "modi" mode.
+// What the role dialog does.
+enum class RoleEdit { Add, Modify };
+
+// Add appends a role with the next running number; Modify changes name and
+// rights of the role with that id (its r_sn stays). Refuses an empty name.
+QString saveRole(RoleEdit mode, int id, const QString &typedName, const RightsChecks &checks);
+
+// Before the dialog opens to modify a role.
 QString roleModifyRefusal(const QString &sn);
 // Before the question: a role still used by an operator, then the built-in role.
 QString roleDeleteRefusal(const QString &sn);

@@ -8,6 +8,11 @@
 
 namespace app {
 
+QList<db::KeyText> operatorNames()
+{
+    return db::keyTexts(QStringLiteral("select a_sn,a_name from cy_admin order by id"));
+}
+
 bool logIn(const QString &operatorName, const QString &typedPassword)
 {
     QSqlQuery query = db::exec(QStringLiteral("select a_name, r_sn, a_pwd from cy_admin where a_name=? order by id"),

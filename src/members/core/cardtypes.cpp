@@ -15,13 +15,15 @@ QString weekText(const std::array<bool, 7> &days)
     return text;
 }
 
-std::optional<CardType> loadCardType(int id)
+namespace {
+
+// The card type of the first row of a "select * from cy_hyklx ..." query.
+std::optional<CardType> readCardType(QSqlQuery &q)
 {
-    QSqlQuery q = db::exec(QStringLiteral("select * from cy_hyklx where id=?"), {id});
     if (!q.next()) return std::nullopt;
     const QSqlRecord r = q.record();
     CardType t;
-    t.id = id;
+    t.id = q.value(r.indexOf(QStringLiteral("id"))).toInt();
     t.sn = q.value(r.indexOf(QStringLiteral("hk_sn"))).toString();
     t.name = q.value(r.indexOf(QStringLiteral("hk_name"))).toString();
     t.visits = q.value(r.indexOf(QStringLiteral("hk_cs"))).toInt();
@@ -35,6 +37,27 @@ std::optional<CardType> loadCardType(int id)
     const QString week = q.value(r.indexOf(QStringLiteral("hk_week"))).toString();
     for (int i = 0; i < 7; ++i) t.weekdays[i] = i < week.size() && week.at(i) == QLatin1Char('1');
     return t;
+}
+
+}  // namespace
+
+std::optional<CardType> loadCardType(int id)
+{
+    QSqlQuery q = db::exec(QStringLiteral("select * from cy_hyklx where id=?"), {id});
+    return readCardType(q);
+}
+
+std::optional<CardType> findCardType(const QString &sn)
+{
+    QSqlQuery q = db::exec(QStringLiteral("select * from cy_hyklx where hk_sn=? order by id"), {sn});
+    return readCardType(q);
+}
+
+db::Statement cardTypeListQuery() { return {QStringLiteral("select * from cy_hyklx order by id"), {}}; }
+
+QList<db::KeyText> cardTypeItems()
+{
+    return db::keyTexts(QStringLiteral("select hk_sn,hk_name from cy_hyklx order by id"));
 }
 
 CardTypeSave saveCardType(const CardType &input, int modifyId)

@@ -1,6 +1,8 @@
 #pragma once
 #include "db/money.h"
+#include "db/sql.h"
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <optional>
@@ -28,6 +30,13 @@ QString weekText(const std::array<bool, 7> &days);
 
 // The card type row with this id.
 std::optional<CardType> loadCardType(int id);
+// The card type with this code (hk_sn, without regard to case).
+std::optional<CardType> findCardType(const QString &sn);
+
+// The card type list: every row in the order the types were added.
+db::Statement cardTypeListQuery();
+// The card types as drop-down items {hk_sn, hk_name}, in the same order.
+QList<db::KeyText> cardTypeItems();
 
 struct CardTypeSave {
     QString message;  // refusal shown to the operator; empty when saved

@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+namespace app {
+
+// The skin name stored with the club (cy_skin), empty when there is none or
+// it cannot be read: the program then keeps its plain look.
+QString loadSkinName();
+
+}  // namespace app
