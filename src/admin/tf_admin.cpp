@@ -4,6 +4,7 @@
 #include "admin/tf_admin_sele.h"
 #include "admin/tf_pwdmodi.h"
 #include "db/sql.h"
+#include "ui/action.h"
 #include "ui/messages.h"
 
 namespace admin {
@@ -71,21 +72,10 @@ void TF_Admin::btnDelClick()
     if (!hasSelection()) return;
     const QString name = selected(QStringLiteral("a_name")).toString();
     const QString sn = selected(QStringLiteral("a_sn")).toString();
-    try {
-        const QString refusal = operatorDeleteRefusal(name, sn);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-        if (!ui::askYesNo(QStringLiteral("您确定要删除当前操作员吗！"), this)) return;
-        if (const QString late = deleteOperator(sn); !late.isEmpty()) {
-            ui::showInfo(late, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    const bool deleted = ui::runAction(this, [&] { return operatorDeleteRefusal(name, sn); })
+                         && ui::askYesNo(QStringLiteral("您确定要删除当前操作员吗！"), this)
+                         && ui::runAction(this, [&] { return deleteOperator(sn); });
+    if (!deleted) return;
     openQ_Admin();
 }
 

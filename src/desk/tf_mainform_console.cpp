@@ -458,11 +458,7 @@ void TF_MainForm::btnSeleClick()
 
 void TF_MainForm::showSelection(const QList<MemberListRow> &rows)
 {
-    QList<members::MemberPicker::Member> list;
-    list.reserve(rows.size());
-    for (const MemberListRow &row : rows)
-        list.append({row.hy_sn, row.hy_bh, row.hy_name, row.hk_name, row.hy_jrrq, row.hy_note, row.hy_jm});
-    picker->showMembers(list);
+    picker->showMembers(rows);
 }
 
 void TF_MainForm::btnOK4Click() { picker->confirm(); }

@@ -1,7 +1,7 @@
 #include "goods/classtree.h"
 
 #include "goods/core/catalogue.h"
-#include "goods/core/classes.h"
+#include "goods/core/catalogue.h"
 #include "ui/action.h"
 
 #include <QAction>

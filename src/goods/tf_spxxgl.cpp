@@ -228,21 +228,10 @@ void TF_Spxxgl::btnDele2Click()
 {
     if (cxGrid->rowCount() == 0) return;
     const QString gSn = cxGrid->currentValue(QStringLiteral("g_sn")).toString();
-    try {
-        const QString refusal = goodsDeleteRefusal(gSn);
-        if (!refusal.isEmpty()) {
-            ui::showInfo(refusal, this);
-            return;
-        }
-        if (!ui::askYesNo(msg::askDeleteGoods(), this)) return;
-        if (const QString late = deleteGoods(gSn); !late.isEmpty()) {
-            ui::showInfo(late, this);
-            return;
-        }
-    } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
-        return;
-    }
+    const bool deleted = ui::runAction(this, [&] { return goodsDeleteRefusal(gSn); })
+                         && ui::askYesNo(msg::askDeleteGoods(), this)
+                         && ui::runAction(this, [&] { return deleteGoods(gSn); });
+    if (!deleted) return;
     reloadGoods();
 }
 

@@ -118,15 +118,7 @@ void MemberPicker::open(const QString &exceptSn)
 {
     model_->removeRows(0, model_->rowCount());
     QList<Member> members;
-    const bool read = ui::runAction(this, [&] {
-        QSqlQuery q = db::exec(QStringLiteral("select a.hy_sn,a.hy_bh,a.hy_name,a.hy_jm,a.hy_jrrq,a.hy_note,b.hk_name "
-                                              "from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn and a.hy_sn<>? "
-                                              "order by a.hy_sn"),
-                               {exceptSn.isNull() ? QStringLiteral("") : exceptSn});
-        while (q.next())
-            members.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(6).toString(),
-                            q.value(4).toString(), q.value(5).toString(), q.value(3).toString()});
-    });
+    const bool read = ui::runAction(this, [&] { members = selectionMembers(exceptSn); });
     if (read) showMembers(members);
 }
 
@@ -135,7 +127,7 @@ void MemberPicker::showMembers(const QList<Member> &members)
     model_->removeRows(0, model_->rowCount());
     for (const Member &m : members) {
         QList<QStandardItem *> row;
-        for (const QString *text : {&m.cardNo, &m.name, &m.typeName, &m.joinDate, &m.note, &m.hySn, &m.shortCode})
+        for (const QString *text : {&m.hy_bh, &m.hy_name, &m.hk_name, &m.hy_jrrq, &m.hy_note, &m.hy_sn, &m.hy_jm})
             row << new QStandardItem(*text);
         model_->appendRow(row);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "members/core/memberlist.h"
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -22,9 +23,7 @@ class MemberPicker : public QFrame {
     Q_OBJECT
 public:
     // One member of the list.
-    struct Member {
-        QString hySn, cardNo, name, typeName, joinDate, note, shortCode;
-    };
+    using Member = MemberListRow;
 
     explicit MemberPicker(QWidget *parent = nullptr);
 

@@ -10,25 +10,10 @@ class QComboBox;
 // (item data); an extra item such as "所有类型" has key "-1".
 namespace ui {
 
-// Filled from a table: only the console's event-type list still reads its
-// rows this way; every other list takes rows from a core function (below).
-// Table, column and order texts come from code, never from typed input.
-void fillComboPlain(QComboBox *list, const QString &table, const QString &display, const QString &extra,
-                    const QString &blank, const QString &orderBy);
-void fillComboText(QComboBox *list, const QString &table, const QString &display, const QString &extra,
-                   const QString &blank, const QString &orderBy);
-void fillComboKeyed(QComboBox *list, const QString &table, const QString &display, const QString &extra,
-                    const QString &orderBy, const QString &key);
-void fillComboKeyedFiltered(QComboBox *list, const QString &table, const QString &display, const QString &extra,
-                            const QString &where, const QString &orderBy, const QString &key);
-void fillComboKeyedWhere(QComboBox *list, const QString &table, const QString &display, const QString &extra,
-                         const QString &where, const QString &orderBy, const QString &key);
-void fillComboKeyedTwo(QComboBox *list, const QString &table, const QString &display, const QString &secondExtra,
-                       const QString &firstExtra, const QString &orderBy, const QString &key);
-// The same lists filled from rows that a core function read ({key, text};
-// the plain variants show the texts alone). Where the table-based variant
-// takes a where text, the filtered one takes filtered: the extra item is
-// added after the rows only for a filtered list.
+// Each list is filled from rows that a core function read ({key, text}; the
+// plain variants show the texts alone). The extra and blank items take the
+// places the variants give them; a filtered list adds its extra item after
+// the rows.
 void fillComboPlain(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra, bool blank);
 void fillComboText(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra, bool blank);
 void fillComboKeyed(QComboBox *list, const QList<db::KeyText> &rows, const QString &extra = QString());

@@ -128,7 +128,7 @@ TEST_F(Catalogue, DeletingAClass)
         EXPECT_EQ(check.refusal, c.refusal) << c.cid;
     }
 
-    deleteClassBranch(4);
+    EXPECT_EQ(removeClassBranch(4, true), QString());
     EXPECT_EQ(db::scalar("select count(*) from cy_goodsclass where gc_cid in (4,5,6)").toInt(), 0);
     EXPECT_EQ(db::scalar("select count(*) from cy_goodsclass").toInt(), 4);
 }

@@ -1,6 +1,6 @@
 #include "db/sql.h"
 #include "goods/core/catalogue.h"
-#include "goods/core/classes.h"
+#include "goods/core/catalogue.h"
 #include "goods/core/units.h"
 #include "support/testdb.h"
 

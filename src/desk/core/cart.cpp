@@ -19,27 +19,34 @@ db::Statement cartRows(const QString &operatorName, qint64 lineId)
     return rows;
 }
 
+CartLine cartLineFrom(const QSqlQuery &row)
+{
+    auto value = [&row](const char *field) { return row.value(QString::fromLatin1(field)); };
+    CartLine line;
+    line.id = value("id").toLongLong();
+    line.gSn = value("g_sn").toString();
+    line.gName = value("g_name").toString();
+    line.dwName = value("dw_name").toString();
+    line.hySn = value("hy_sn").toString();
+    line.uName = value("u_name").toString();
+    line.dj = Money::fromDb(value("ts_dj"));
+    line.sl = Money::fromDb(value("ts_sl"));
+    line.dzl = Money::fromDb(value("ts_dzl"));
+    line.zhdj = Money::fromDb(value("ts_zhdj"));
+    line.zje = Money::fromDb(value("ts_zje"));
+    return line;
+}
+
 std::optional<CartEntry> cartEntry(const QString &operatorName, qint64 lineId)
 {
     if (lineId == 0) return std::nullopt;
     const db::Statement rows = cartRows(operatorName, lineId);
     QSqlQuery row = db::exec(rows.sql, rows.binds);
     if (!row.next()) return std::nullopt;
-    auto value = [&row](const char *field) { return row.value(QString::fromLatin1(field)); };
     CartEntry entry;
-    entry.line.id = value("id").toLongLong();
-    entry.line.gSn = value("g_sn").toString();
-    entry.line.gName = value("g_name").toString();
-    entry.line.dwName = value("dw_name").toString();
-    entry.line.hySn = value("hy_sn").toString();
-    entry.line.uName = value("u_name").toString();
-    entry.line.dj = Money::fromDb(value("ts_dj"));
-    entry.line.sl = Money::fromDb(value("ts_sl"));
-    entry.line.dzl = Money::fromDb(value("ts_dzl"));
-    entry.line.zhdj = Money::fromDb(value("ts_zhdj"));
-    entry.line.zje = Money::fromDb(value("ts_zje"));
-    entry.remark = value("g_bz").toString();
-    entry.service = db::bitOn(value("g_rgfw"));
+    entry.line = cartLineFrom(row);
+    entry.remark = row.value(QStringLiteral("g_bz")).toString();
+    entry.service = db::bitOn(row.value(QStringLiteral("g_rgfw")));
     return entry;
 }
 

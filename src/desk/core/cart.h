@@ -14,6 +14,9 @@ namespace desk {
 // (nothing when it belongs to another operator).
 db::Statement cartRows(const QString &operatorName, qint64 lineId = 0);
 
+// The cart line on the current row of a cartRows query.
+CartLine cartLineFrom(const QSqlQuery &row);
+
 // A cart line as the line editor shows it.
 struct CartEntry {
     CartLine line;

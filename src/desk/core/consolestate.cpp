@@ -4,6 +4,7 @@
 #include "db/money.h"
 #include "db/routines.h"
 #include "db/sql.h"
+#include "members/core/memberlist.h"
 #include "members/core/memberrecords.h"
 
 #include <QDate>
@@ -12,27 +13,6 @@
 
 namespace desk {
 namespace {
-
-const QString listColumns = QStringLiteral(
-    "select a.hy_sn,a.hy_bh,a.hy_name,b.hk_name,a.hy_jrrq,a.hy_note,a.hy_jm "
-    "from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn ");
-
-QList<MemberListRow> readList(QSqlQuery query)
-{
-    QList<MemberListRow> rows;
-    while (query.next()) {
-        MemberListRow row;
-        row.hy_sn = query.value(0).toString();
-        row.hy_bh = query.value(1).toString();
-        row.hy_name = query.value(2).toString();
-        row.hk_name = query.value(3).toString();
-        row.hy_jrrq = query.value(4).toString();
-        row.hy_note = query.value(5).toString();
-        row.hy_jm = query.value(6).toString();
-        rows.append(row);
-    }
-    return rows;
-}
 
 // A LIKE pattern that finds the text anywhere, its own "%", "_" and "\"
 // taken literally (with escape '\').
@@ -80,10 +60,10 @@ QList<MemberListRow> findMembersByCard(const QString &typed, bool partial)
     const QString where = partial ? QStringLiteral("and a.id in (select id from cy_hyxx a where ")
                                         + conditions.join(QLatin1String(" or ")) + QStringLiteral(")")
                                   : QStringLiteral("and (") + conditions.join(QLatin1String(" or ")) + QStringLiteral(")");
-    return readList(db::exec(listColumns + where + QStringLiteral(" order by a.hy_sn"), binds));
+    return members::selectionMembersWhere({QLatin1Char(' ') + where, binds});
 }
 
-QList<MemberListRow> allMembers() { return readList(db::exec(listColumns + QStringLiteral("order by a.hy_sn"))); }
+QList<MemberListRow> allMembers() { return members::selectionMembers(); }
 
 QStringList selectionKeys(const QString &text)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "members/core/memberlist.h"
 #include "db/parameters.h"
 
 #include <QList>
@@ -12,9 +13,7 @@
 namespace desk {
 
 // One row of the member selection list.
-struct MemberListRow {
-    QString hy_sn, hy_bh, hy_name, hk_name, hy_jrrq, hy_note, hy_jm;
-};
+using members::MemberListRow;
 
 // The forms in which a typed card number may be stored: cleaned with
 // cleanInput (as the console always searched) and with cleanInputLite (as

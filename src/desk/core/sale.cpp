@@ -1,5 +1,7 @@
 #include "desk/core/sale.h"
 
+#include "desk/core/cart.h"
+
 #include "db/clock.h"
 #include "db/routines.h"
 #include "db/sql.h"
@@ -69,25 +71,9 @@ SaleMember loadSaleMember(const QString &hySn)
 QList<CartLine> cartLines(const QString &operatorName)
 {
     QList<CartLine> lines;
-    QSqlQuery query = db::exec(QStringLiteral("select a.id,a.g_sn,b.g_name,b.dw_name,a.hy_sn,a.u_name,a.ts_dj,a.ts_sl,"
-                                              "a.ts_dzl,a.ts_zhdj,a.ts_zje from cy_tempspxf a,cy_goods b "
-                                              "where a.g_sn=b.g_sn and a.a_name=? order by a.id"),
-                               {operatorName});
-    while (query.next()) {
-        CartLine line;
-        line.id = query.value(0).toLongLong();
-        line.gSn = query.value(1).toString();
-        line.gName = query.value(2).toString();
-        line.dwName = query.value(3).toString();
-        line.hySn = query.value(4).toString();
-        line.uName = query.value(5).toString();
-        line.dj = Money::fromDb(query.value(6));
-        line.sl = Money::fromDb(query.value(7));
-        line.dzl = Money::fromDb(query.value(8));
-        line.zhdj = Money::fromDb(query.value(9));
-        line.zje = Money::fromDb(query.value(10));
-        lines << line;
-    }
+    const db::Statement rows = cartRows(operatorName);
+    QSqlQuery query = db::exec(rows.sql, rows.binds);
+    while (query.next()) lines << cartLineFrom(query);
     return lines;
 }
 

@@ -118,16 +118,19 @@ ClassDeleteCheck checkClassDelete(int cid, bool guardBuiltIn)
     return check;
 }
 
-void deleteClassBranch(int cid)
+QString removeClassBranch(int cid, bool guardBuiltIn)
 {
+    db::Transaction transaction;
+    const ClassDeleteCheck check = checkClassDelete(cid, guardBuiltIn);
+    if (!check.deletable) return check.refusal;
     const QList<GoodsClass> classes = loadClasses();
     QList<int> branch{cid};
     for (int i = 0; i < branch.size(); ++i)
         for (const GoodsClass &c : classes)
             if (c.pid == branch[i] && !branch.contains(c.cid)) branch << c.cid;
-    db::Transaction transaction;
     for (int member : branch) db::execSql(QStringLiteral("delete from cy_goodsclass where gc_cid=?"), {member});
     transaction.commit();
+    return QString();
 }
 
 QString findClassByPrefix(const QString &text)
@@ -272,6 +275,16 @@ QString unitDeleteRefusal(const QString &name)
                                                                                                : QString();
 }
 
-void deleteUnit(qint64 id) { db::execSql(QStringLiteral("delete from cy_dw where id=?"), {id}); }
+QString removeUnit(qint64 id)
+{
+    db::Transaction transaction;
+    const QString name = db::getScalar(QStringLiteral("select dw_name from cy_dw where id=?") + db::rowLock(), {id});
+    if (name.isEmpty()) return QString();
+    const QString refusal = unitDeleteRefusal(name);
+    if (!refusal.isEmpty()) return refusal;
+    db::execSql(QStringLiteral("delete from cy_dw where id=?"), {id});
+    transaction.commit();
+    return QString();
+}
 
 }  // namespace goods

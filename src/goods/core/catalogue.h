@@ -67,8 +67,11 @@ struct ClassDeleteCheck {
     QString refusal;
 };
 ClassDeleteCheck checkClassDelete(int cid, bool guardBuiltIn);
-// Deletes the class and every class below it.
-void deleteClassBranch(int cid);
+// Deletes the class and its branch after the check above, run again inside
+// the delete's transaction: goods filed under the branch since the operator
+// was asked still refuse the delete. Returns the refusal, or empty when the
+// branch is deleted (nothing happens to the root or to a class that is gone).
+QString removeClassBranch(int cid, bool guardBuiltIn);
 // The name of the first class (not the root) whose short code or name
 // begins with the text, or empty.
 QString findClassByPrefix(const QString &text);
@@ -117,6 +120,10 @@ bool goodsDisabled(qint64 id);
 QString addUnit(const QString &name);
 // Refusal for deleting the unit (goods still name it), or empty.
 QString unitDeleteRefusal(const QString &name);
-void deleteUnit(qint64 id);
+// Deletes the unit after that check, run again inside the delete's
+// transaction on the unit as stored now: goods that took the unit since the
+// operator was asked still refuse the delete. Returns the refusal, or empty
+// when the unit is deleted (or was already gone).
+QString removeUnit(qint64 id);
 
 }  // namespace goods

@@ -14,9 +14,15 @@
 namespace members {
 namespace {
 
-const QString listHead = QStringLiteral(
-    "select a.*,b.hk_name,case when a.hy_status=0 then '正常' when a.hy_status=1 then '到期' "
-    "when a.hy_status=2 then '注销' end as status from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn ");
+// The list's status column spells the status as statusText does.
+QString listHead()
+{
+    QString status = QStringLiteral("case");
+    for (int code = 0; code <= 2; ++code)
+        status += QStringLiteral(" when a.hy_status=%1 then '%2'").arg(code).arg(statusText(code));
+    return QStringLiteral("select a.*,b.hk_name,") + status
+           + QStringLiteral(" end as status from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn ");
+}
 const QString listTail = QStringLiteral(" order by a.id desc");
 
 QString cleanedLite(const QString &text) { return db::cleanInputLite(text.trimmed()); }
@@ -56,7 +62,7 @@ db::Statement memberListStatement(const MemberFilter &filter)
 {
     db::Statement s;
     const QString key = QLatin1Char('%') + db::cleanInput(filter.key.trimmed()) + QLatin1Char('%');
-    s.sql = listHead
+    s.sql = listHead()
             + QStringLiteral(" and (a.hy_bh like ? or a.hy_jm like ? or a.hy_name like ? or a.hy_sn like ?) ");
     s.binds << key << key << key << key;
     if (filter.typeKey != QLatin1String("-1") && !filter.typeKey.isEmpty()) {
@@ -73,7 +79,7 @@ db::Statement memberListStatement(const MemberFilter &filter)
 
 db::Statement memberListStatement(const db::Statement &criteria)
 {
-    return db::Statement{listHead + criteria.sql + listTail, criteria.binds};
+    return db::Statement{listHead() + criteria.sql + listTail, criteria.binds};
 }
 
 QString pictureFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/picture"); }
