@@ -328,7 +328,7 @@ QWidget *TF_MainForm::buildSelectionPanel()
     picker = new members::MemberPicker;
     picker->setFilterKeys(selectionKeys);
     picker->placeButtonsBesideKey();
-    picker->view()->setMinimumHeight(200);
+    picker->view()->setMinimumHeight(160);
     picker->view()->horizontalHeader()->setStretchLastSection(true);
     connect(picker, &members::MemberPicker::picked, this, [this](const QString &hySn) { openMember(hySn); });
     pickerKey = giveKey(picker->okButton(), Qt::Key_F5);
