@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <limits>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -540,6 +542,7 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
     layout->addWidget(footer_);
 
     connect(view_, &QTableView::doubleClicked, this, &ListGrid::onDoubleClicked);
+    view_->installEventFilter(this);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
 
@@ -741,6 +744,21 @@ QVariant ListGrid::value(int row, const QString &field)
     if (row >= model_->rows.size()) return QVariant();
     const int f = model_->fieldIndex(field);
     return f < 0 ? QVariant() : model_->rows[row].value(f);
+}
+
+// Ctrl+End goes to the last row of the whole list (read in one statement),
+// not only to the last row read so far.
+bool ListGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier) && model_->canFetchMore(QModelIndex())) {
+            model_->fetchRows(std::numeric_limits<int>::max() - loadedRowCount());
+            setCurrentRow(loadedRowCount() - 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // A list put away with many rows read gives their memory back; shown

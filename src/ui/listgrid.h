@@ -123,6 +123,7 @@ signals:
     void currentRowChanged(int row);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
