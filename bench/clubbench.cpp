@@ -1,10 +1,13 @@
 // The desk's everyday paths on a club database, each beside its floor: the
 // same SQL statements issued through the plain SQLite C API with no Qt and
-// none of our code around them. The statements are the ones our path ran:
-// a trace hook on our connection records them (with their bound values)
-// while the path runs once per sampled member, and the floor replays them.
-// An action that writes is replayed inside one write transaction, committed
-// with synchronous=FULL as ours.
+// none of our code around them, each prepared once and then only reset and
+// stepped: the engine's own limit. The statements are the ones our path
+// ran: a trace hook on our connection records them (with their bound values
+// written in) while the path runs once per sampled member, and the floor
+// replays them. An action that writes is replayed inside one write
+// transaction, committed with synchronous=FULL as ours. Two paths run the
+// real screens offscreen, painting included: Enter on the console, and the
+// member list opened and taken to its last row with Ctrl+End.
 //
 //   clubbench --db FILE [--label NAME] [google benchmark options]
 //   clubbench --db FILE --memory     peak memory of the member list screen
@@ -23,11 +26,17 @@
 #include "desk/core/sale.h"
 #include "members/core/memberrecords.h"
 #include "members/core/renewal.h"
+#include "desk/tf_mainform.h"
 #include "members/tf_hygl.h"
 #include "ui/listgrid.h"
+#include "ui/messages.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTableView>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -109,13 +118,18 @@ public:
         run("PRAGMA synchronous=FULL");
         for (const std::string &pragma : extraPragmas) run("PRAGMA " + pragma);
     }
-    ~Floor() { sqlite3_close(handle_); }
+    ~Floor()
+    {
+        for (auto &[sql, stmt] : prepared_) sqlite3_finalize(stmt);
+        sqlite3_close(handle_);
+    }
 
-    // Prepares, steps through every row reading every column, finalizes.
+    // Steps the statement (prepared on its first run) through every row
+    // reading every column, then resets it.
     void run(const std::string &sql)
     {
-        sqlite3_stmt *stmt = nullptr;
-        if (sqlite3_prepare_v2(handle_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
+        sqlite3_stmt *&stmt = prepared_[sql];
+        if (!stmt && sqlite3_prepare_v2(handle_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
         int rc;
         long long sink = 0;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -130,7 +144,7 @@ public:
         }
         benchmark::DoNotOptimize(sink);
         if (rc != SQLITE_DONE) fail(sql);
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
     }
     // A read path: its statements one after the other.
     void read(const Statements &statements)
@@ -153,6 +167,7 @@ private:
         std::exit(1);
     }
     sqlite3 *handle_ = nullptr;
+    std::map<std::string, sqlite3_stmt *> prepared_;
 };
 
 Floor &floorConnection()
@@ -234,7 +249,11 @@ void lookupWithPanel(const Sample &m)
                                      desk::coachingLessonsQuery(sn), desk::remindersQuery(sn),
                                      desk::redemptionsQuery(sn),     desk::leaveQuery(sn),
                                      desk::eventsQuery(sn, desk::allEventKinds, today.addDays(-30), today)};
-    for (int i = 0; i < 9; ++i) pages().grids[size_t(i)]->setQuery(queries[i].sql, queries[i].binds);
+    for (int i = 0; i < 9; ++i) {
+        ui::ListGrid &grid = *pages().grids[size_t(i)];
+        grid.setQuery(queries[i].sql, queries[i].binds);
+        benchmark::DoNotOptimize(grid.footerText().size());  // the count follows the first rows
+    }
 }
 
 void partialLookup(const Sample &m)
@@ -307,6 +326,64 @@ void openMemberList()
     if (memberGrid->loadedRowCount() == 0) std::abort();
 }
 
+// Lets the window finish what the last input started: posted events,
+// zero-delay timers, layout; then paints it whole into a pixmap.
+void settle(QWidget *window)
+{
+    for (int i = 0; i < 3; ++i) QApplication::processEvents(QEventLoop::AllEvents);
+    const QPixmap painted = window->grab();
+    benchmark::DoNotOptimize(painted.cacheKey());
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+}
+
+std::unique_ptr<desk::TF_MainForm> console;
+
+// Enter on the console: the real window, shown offscreen, a card typed in
+// its box and Enter pressed; done when the member's panel and the page shown
+// are filled, painted, and the window is idle.
+void enterOnConsole(const Sample &m)
+{
+    if (!console) {
+        console = std::make_unique<desk::TF_MainForm>();
+        console->resize(1280, 800);
+        console->show();
+        settle(console.get());
+    }
+    auto *box = console->findChild<QLineEdit *>(QStringLiteral("tkh"));
+    box->setText(m.card);
+    pressKey(box, Qt::Key_Return);
+    settle(console.get());
+}
+
+std::unique_ptr<members::TF_Hygl> memberScreen;
+
+// The member list screen opened (as reopening it runs its query again), then
+// Ctrl+End to the last member; done when the last row is painted.
+void memberListToTheEnd()
+{
+    if (!memberScreen) {
+        memberScreen = std::make_unique<members::TF_Hygl>();
+        memberScreen->resize(1280, 800);
+    }
+    memberScreen->show();
+    settle(memberScreen.get());
+    ui::ListGrid *grid = memberScreen->grid();
+    grid->view()->setFocus();
+    pressKey(grid->view(), Qt::Key_End, Qt::ControlModifier);
+    settle(memberScreen.get());
+    if (grid->currentRow() != grid->rowCount() - 1) std::abort();
+    memberScreen->hide();
+    QApplication::processEvents();
+}
+
 // ------------------------------------------------------------ benchmarks
 
 struct Path {
@@ -367,6 +444,20 @@ void memberListFloor(benchmark::State &state)
     timed(state, "member list floor", [&] { floor.read(trace); });
 }
 
+void memberListToEnd(benchmark::State &state)
+{
+    if (!statementCounts.count("member list to the end"))
+        statementCounts["member list to the end"] = traced([] { memberListToTheEnd(); }).size();
+    timed(state, "member list to the end", [] { memberListToTheEnd(); });
+}
+
+void memberListToEndFloor(benchmark::State &state)
+{
+    static const Statements trace = traced([] { memberListToTheEnd(); });
+    Floor &floor = floorConnection();
+    timed(state, "member list to the end floor", [&] { floor.read(trace); });
+}
+
 // Members whose card admits a check-in at any time: no visit count to run out
 // and no usage window.
 const QString anyTimeCard = QStringLiteral("and b.hk_iscs=0 and b.hk_issd=0 and a.hy_status=0");
@@ -379,6 +470,7 @@ std::vector<Path> paths()
         {"lookup + panel + pages", QString(), lookupWithPanel, false},
         {"lookup, busiest members", busiest, lookupWithPanel, false},
         {"partial lookup", QString(), partialLookup, false},
+        {"Enter on the console", QString(), enterOnConsole, false},
         {"check-in", anyTimeCard, checkIn, true},
         {"sale of 3 lines", QString(), saleOfThree, true},
         {"renewal", renewableCard, renewal, true},
@@ -430,12 +522,14 @@ void printPlans()
 
 void printTable(const std::string &label)
 {
-    std::printf("\n%-26s %10s %10s %10s %8s %6s %6s  %s\n", ("path" + (label.empty() ? "" : " [" + label + "]")).c_str(),
+    std::printf("\n%-28s %10s %10s %10s %8s %6s %6s  %s\n", ("path" + (label.empty() ? "" : " [" + label + "]")).c_str(),
                 "median ms", "p90 ms", "floor ms", "ratio", "runs", "stmts", "target");
     struct Target { const char *name; double ms; };
     const Target targets[] = {{"lookup + panel + pages", 5}, {"lookup, busiest members", 5},
-                              {"partial lookup", 0},           {"check-in", 5},
-                              {"sale of 3 lines", 10},       {"renewal", 0},        {"member list", 200}};
+                              {"partial lookup", 1},           {"Enter on the console", 0},
+                              {"check-in", 5},                 {"sale of 3 lines", 10},
+                              {"renewal", 0},                  {"member list", 50},
+                              {"member list to the end", 300}};
     for (const Target &t : targets) {
         const auto it = samples.find(t.name);
         if (it == samples.end()) continue;
@@ -448,7 +542,7 @@ void printTable(const std::string &label)
         if (t.ms > 0) verdict += median <= t.ms ? "<= " : "MISSED ";
         if (t.ms > 0) verdict += std::to_string(int(t.ms)) + " ms, ";
         verdict += ratio <= 10 ? "ratio <= 10" : "RATIO > 10";
-        std::printf("%-26s %10.3f %10.3f %10.3f %8.2f %6zu %6zu  %s\n", t.name, median, p90, floorMedian, ratio,
+        std::printf("%-28s %10.3f %10.3f %10.3f %8.2f %6zu %6zu  %s\n", t.name, median, p90, floorMedian, ratio,
                     it->second.size(), statementCounts[t.name], verdict.c_str());
     }
 }
@@ -516,6 +610,8 @@ int main(int argc, char **argv)
     session.currentRole = QStringLiteral("100001");
     app::loadParameters();
     for (const std::string &pragma : extraPragmas) db::exec(QStringLiteral("PRAGMA ") + QString::fromStdString(pragma));
+    // A box the screens raise (none is expected) is noted, not waited on.
+    ui::MessageRecorder boxes;
     if (memory) return measureMemory();
     if (plans) {
         printPlans();
@@ -528,6 +624,8 @@ int main(int argc, char **argv)
     }
     benchmark::RegisterBenchmark("member list", memberList)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("member list floor", memberListFloor)->UseRealTime()->MinTime(2.0);
+    benchmark::RegisterBenchmark("member list to the end", memberListToEnd)->UseRealTime()->MinTime(2.0);
+    benchmark::RegisterBenchmark("member list to the end floor", memberListToEndFloor)->UseRealTime()->MinTime(2.0);
 
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());
@@ -535,5 +633,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     printTable(label);
     if (!summary.isEmpty()) writeSummary(summary);
+    if (!boxes.shown.isEmpty()) std::printf("boxes shown: %lld, first: %s\n", qlonglong(boxes.shown.size()), qPrintable(boxes.shown.first()));
+    console.reset();
+    memberScreen.reset();
     return 0;
 }

@@ -99,6 +99,23 @@ void reserveNumbers(const QString &table, const QString &column)
         exec(QStringLiteral("select pg_advisory_xact_lock(hashtext(?))"), {table + QLatin1Char('.') + column});
 }
 
+bool hasTrigramIndex(const QSqlDatabase &connection)
+{
+    if (engineOf(connection) != Engine::Sqlite) return false;
+    // The engine is the library the program runs on: asked once.
+    static const bool has = [&] {
+        QSqlQuery query(connection);
+        if (!query.exec(QStringLiteral("select sqlite_compileoption_used('ENABLE_FTS5'), sqlite_version()"))
+            || !query.next())
+            return false;
+        const QStringList version = query.value(1).toString().split(QLatin1Char('.'));
+        const int major = version.value(0).toInt();
+        const int minor = version.value(1).toInt();
+        return query.value(0).toInt() == 1 && (major > 3 || (major == 3 && minor >= 34));
+    }();
+    return has;
+}
+
 QSqlDatabase addFileConnection(const QString &path, const QString &name)
 {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -62,6 +62,13 @@ std::optional<qint64> highestNumber(const QString &table, const QString &numberE
 // write transaction, so no caller can take a number it does not hold.
 void reserveNumbers(const QString &table, const QString &column);
 
+// ---- searching
+
+// True when the engine can index text by its runs of three characters
+// (SQLite 3.34 and later with full-text search), so that a part of a card
+// number is found without reading every number.
+bool hasTrigramIndex(const QSqlDatabase &connection);
+
 // ---- connections
 
 // A connection named `name` to the database file at `path`, not yet open:

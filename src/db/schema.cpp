@@ -3,6 +3,7 @@
 #include "db/engine.h"
 #include "db/schema_tables.h"
 #include "db/sql.h"
+#include "db/trigram.h"
 
 namespace db {
 namespace {
@@ -83,11 +84,16 @@ void recreateTable(const QString &name)
     Transaction transaction;
     // Dropping a table drops its indexes; its old rows are gone for good once
     // this commits.
+    // The member table's card number part index goes and comes with it.
+    const bool cardParts = name == QLatin1String("cy_hyxx") && hasTrigramIndex(connection());
+    if (cardParts) execSql(trigram::dropStatement());
     execSql(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table->name)));
     execSql(createStatement(*table));
     for (const schema::Index &index : schema::indexes()) {
         if (name == QLatin1String(index.table)) execSql(indexStatement(index));
     }
+    if (cardParts)
+        for (const QString &statement : trigram::createStatements()) execSql(statement);
     for (const schema::Seed &seed : schema::seeds()) {
         if (name == QLatin1String(seed.table)) insertSeed(seed);
     }

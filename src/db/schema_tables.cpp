@@ -224,6 +224,9 @@ const std::vector<Index> &indexes()
         {"cy_hysk", "hs_rq"},
         {"cy_hyxf", "hy_sn"},
         {"cy_hyxf", "hy_sn,hx_rq"},
+        // The console's purchase totals of a member (count, quantity and
+        // amount, joined to the goods by code) are read from this index alone.
+        {"cy_hyxf", "hy_sn,g_sn,hx_sl,hx_zje"},
         {"cy_hyxf", "hx_rq"},
         {"cy_hyxf", "g_sn"},
         {"cy_hyxf", "dh_id"},

@@ -2,6 +2,8 @@
 
 #include "db/engine.h"
 
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 
 namespace db {
@@ -20,6 +22,80 @@ QString errorText(const QSqlError &error)
     return text;
 }
 
+// ---- statements kept prepared
+// Each connection keeps its statements prepared by their text, so a path
+// run again pays only the engine's stepping. Kept are writes (the engine
+// has run them to their end and reset them when exec returns) and the
+// selects of the helpers below, which read what they need and finish the
+// statement before they return: no kept statement holds a read open.
+// A select handed to a caller by exec is its own statement.
+struct KeptStatement {
+    const void *handle = nullptr;  // the engine's connection it was prepared on
+    QSqlQuery query;
+};
+thread_local QHash<QString, KeptStatement> keptStatements;
+
+const void *engineHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && handle.constData() ? *static_cast<void *const *>(handle.constData()) : nullptr;
+}
+
+// Kept writes and kept selects are told apart by their keys: a select
+// kept for the helpers is never handed out by exec.
+QString keptKey(const QSqlDatabase &db, const QString &sql, bool write)
+{
+    return (write ? QLatin1Char('w') : QLatin1Char('r')) + db.connectionName() + QChar(0x1f) + sql;
+}
+
+// The kept select of this text on this connection, prepared when new;
+// null when the connection is not open.
+QSqlQuery *keptSelect(const QSqlDatabase &db, const QString &sql)
+{
+    const void *handle = engineHandle(db);
+    if (!handle || !db.isOpen()) return nullptr;
+    const QString key = keptKey(db, sql, false);
+    auto it = keptStatements.find(key);
+    if (it != keptStatements.end() && it->handle == handle && it->query.driver() == db.driver()) return &it->query;
+    if (keptStatements.size() >= 256) keptStatements.clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) throw DbError(errorText(query.lastError()));
+    it = keptStatements.insert(key, {handle, query});
+    return &it->query;
+}
+
+// Runs a kept statement; false when it failed (it is then dropped, and the
+// caller runs the text anew, which reports the engine's error if it fails
+// again: a kept statement of a connection closed and opened again fails
+// here without having run).
+bool runKept(const QString &key, QSqlQuery &query, const QVariantList &binds)
+{
+    for (int i = 0; i < binds.size(); ++i) query.bindValue(i, binds[i]);
+    if (query.exec()) return true;
+    query.finish();
+    keptStatements.remove(key);
+    return false;
+}
+
+// Runs a select through its kept statement and lets `read` take the rows;
+// the statement is finished before this returns.
+template <typename Read>
+auto readKept(const QString &sql, const QVariantList &binds, Read read)
+{
+    const QSqlDatabase db = connection();
+    QSqlQuery *kept = keptSelect(db, sql);
+    if (!kept || !runKept(keptKey(db, sql, false), *kept, binds)) {
+        QSqlQuery query = exec(sql, binds);
+        return read(query);
+    }
+    struct Finish {
+        QSqlQuery *query;
+        ~Finish() { query->finish(); }
+    } finish{kept};
+    return read(*kept);
+}
+
 }  // namespace
 
 DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
@@ -34,19 +110,29 @@ void useConnection(const QString &name) { connectionName = name; }
 
 QSqlQuery exec(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query(connection());
+    const QSqlDatabase db = connection();
+    const QString key = keptKey(db, sql, true);
+    const auto it = keptStatements.find(key);
+    if (it != keptStatements.end() && db.isOpen() && it->handle == engineHandle(db)
+        && it->query.driver() == db.driver()) {
+        if (runKept(key, it->query, binds)) return it->query;
+    }
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) throw DbError(errorText(query.lastError()));
     for (const QVariant &value : binds) query.addBindValue(value);
     if (!query.exec()) throw DbError(errorText(query.lastError()));
+    // A write has run to its end and holds nothing open: it is kept.
+    if (!query.isSelect() && engineHandle(db) && db.isOpen()) {
+        if (keptStatements.size() >= 256) keptStatements.clear();
+        keptStatements.insert(key, {engineHandle(db), query});
+    }
     return query;
 }
 
 QVariant scalar(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query = exec(sql, binds);
-    if (!query.next()) return QVariant();
-    return query.value(0);
+    return readKept(sql, binds, [](QSqlQuery &query) { return query.next() ? query.value(0) : QVariant(); });
 }
 
 QString getScalar(const QString &sql, const QVariantList &binds)
@@ -63,8 +149,7 @@ int execSql(const QString &sql, const QVariantList &binds)
 
 bool exists(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query = exec(sql, binds);
-    return query.next();
+    return readKept(sql, binds, [](QSqlQuery &query) { return query.next(); });
 }
 
 bool bitOn(const QVariant &value)
@@ -122,10 +207,11 @@ bool inWriteTransaction() { return transactionDepth > 0; }
 
 QList<KeyText> keyTexts(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery q = exec(sql, binds);
-    QList<KeyText> rows;
-    while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
-    return rows;
+    return readKept(sql, binds, [](QSqlQuery &q) {
+        QList<KeyText> rows;
+        while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
+        return rows;
+    });
 }
 
 }  // namespace db

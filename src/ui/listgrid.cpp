@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
@@ -15,6 +16,11 @@
 #include <QVBoxLayout>
 
 #include <functional>
+#include <limits>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace ui {
 
@@ -108,10 +114,269 @@ QString withoutClosingOrder(const QString &sql)
     return orderAt < 0 ? sql : sql.left(orderAt);
 }
 
+// How the pages of a query are read. A query that ends in an order by
+// plain columns is read by its keys: each page asks for the rows after the
+// last key read ("where <order> > <last key> ... limit n"), so a page far
+// down the list costs what the first one does. The ids of the listed
+// tables follow the query's own order as tie-breakers, so the key is unique
+// and no row is skipped or read twice when rows are added or deleted
+// between pages. Any other query (grouped, compound, limited, ordered by an
+// expression) is read with an offset over the query as a derived table.
+struct KeyPlan {
+    bool usable = false;
+    QString head;       // select list with the key columns appended, and the from clause
+    QString where;      // the query's own condition; empty when it has none
+    QStringList terms;  // the order's columns, tie-breakers last
+    QVector<bool> descending;
+};
+
+struct SqlWord {
+    int at;
+    int end;
+    QString lower;
+};
+
+// The words of a statement outside brackets and quotes.
+QVector<SqlWord> topLevelWords(const QString &sql)
+{
+    QVector<SqlWord> words;
+    int depth = 0;
+    QChar quote;
+    for (int i = 0; i < sql.size();) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) quote = c;
+        else if (c == QLatin1Char('(')) ++depth;
+        else if (c == QLatin1Char(')')) --depth;
+        else if (c.isLetterOrNumber() || c == QLatin1Char('_')) {
+            int j = i;
+            while (j < sql.size() && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_'))) ++j;
+            if (depth == 0) words.append({i, j, sql.mid(i, j - i).toLower()});
+            i = j;
+            continue;
+        }
+        ++i;
+    }
+    return words;
+}
+
+KeyPlan planKeys(const QString &sql)
+{
+    KeyPlan plan;
+    const QVector<SqlWord> words = topLevelWords(sql);
+    if (words.size() < 4 || words[0].at != 0 || words[0].lower != QLatin1String("select")) return plan;
+    if (words[1].lower == QLatin1String("distinct") || words[1].lower == QLatin1String("all")) return plan;
+    static const QStringList refused = {QStringLiteral("group"),     QStringLiteral("having"),
+                                        QStringLiteral("union"),     QStringLiteral("intersect"),
+                                        QStringLiteral("except"),    QStringLiteral("limit"),
+                                        QStringLiteral("offset"),    QStringLiteral("window"),
+                                        QStringLiteral("values"),    QStringLiteral("with")};
+    int fromAt = -1, whereAt = -1, orderAt = -1, orderEnd = -1;
+    for (int i = 0; i < words.size(); ++i) {
+        const QString &w = words[i].lower;
+        if (refused.contains(w)) return plan;
+        if (w == QLatin1String("select") && i > 0) return plan;
+        if (w == QLatin1String("from") && fromAt < 0) fromAt = i;
+        if (w == QLatin1String("where") && whereAt < 0 && fromAt >= 0) whereAt = i;
+        if (w == QLatin1String("order") && i + 1 < words.size() && words[i + 1].lower == QLatin1String("by")) {
+            orderAt = i;
+            orderEnd = words[i + 1].end;
+        }
+    }
+    if (fromAt < 0 || orderAt < 0 || orderAt < fromAt || (whereAt >= 0 && whereAt > orderAt)) return plan;
+
+    // The listed tables, each a plain name with an optional alias.
+    const int fromEnd = whereAt >= 0 ? words[whereAt].at : words[orderAt].at;
+    QString from = sql.mid(words[fromAt].end, fromEnd - words[fromAt].end);
+    if (from.contains(QLatin1Char('(')) || from.contains(QLatin1Char('"')) || from.contains(QLatin1Char('\'')))
+        return plan;
+    static const QRegularExpression joinWords(
+        QStringLiteral("\\b(natural\\s+)?((left|inner|cross)\\s+(outer\\s+)?)?join\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression joinCondition(QStringLiteral("\\b(on|using)\\b.*$"),
+                                                  QRegularExpression::CaseInsensitiveOption
+                                                      | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression tableItem(QStringLiteral("^\\s*([A-Za-z_][A-Za-z0-9_]*)(?:\\s+(?:as\\s+)?([A-Za-z_][A-Za-z0-9_]*))?\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    from.replace(joinWords, QStringLiteral(","));
+    QStringList aliases;
+    for (QString item : from.split(QLatin1Char(','))) {
+        item.remove(joinCondition);
+        const QRegularExpressionMatch m = tableItem.match(item);
+        if (!m.hasMatch()) return plan;
+        aliases.append(m.captured(2).isEmpty() ? m.captured(1) : m.captured(2));
+    }
+
+    // The order: plain columns, each ascending or descending.
+    static const QRegularExpression orderTerm(
+        QStringLiteral("^\\s*((?:[A-Za-z_][A-Za-z0-9_]*\\.)?[A-Za-z_][A-Za-z0-9_]*)(?:\\s+(asc|desc))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString order = sql.mid(orderEnd);
+    if (order.contains(QLatin1Char('('))) return plan;
+    for (const QString &term : order.split(QLatin1Char(','))) {
+        const QRegularExpressionMatch m = orderTerm.match(term);
+        if (!m.hasMatch()) return plan;
+        plan.terms.append(m.captured(1));
+        plan.descending.append(m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
+    }
+    for (const QString &alias : std::as_const(aliases)) {
+        const QString id = alias + QStringLiteral(".id");
+        bool present = false;
+        for (const QString &t : std::as_const(plan.terms))
+            if (t.compare(id, Qt::CaseInsensitive) == 0
+                || (aliases.size() == 1 && t.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0))
+                present = true;
+        if (present) continue;
+        plan.terms.append(id);
+        plan.descending.append(false);
+    }
+
+    QString keys;
+    for (int i = 0; i < plan.terms.size(); ++i) keys += QStringLiteral(", %1 as grid_key%2").arg(plan.terms[i]).arg(i);
+    const int selectEnd = words[fromAt].at;
+    plan.head = sql.left(selectEnd).trimmed() + keys + QLatin1Char(' ') + sql.mid(selectEnd, fromEnd - selectEnd).trimmed();
+    if (whereAt >= 0) plan.where = sql.mid(words[whereAt].end, words[orderAt].at - words[whereAt].end).trimmed();
+    plan.usable = true;
+    return plan;
+}
+
+// Reads the rows of one query page after page; keeps where it stopped.
+struct PageReader {
+    QString sql;
+    QVariantList binds;
+    KeyPlan plan;
+    QVariantList lastKey;  // key of the last row read; empty before the first page
+    QStringList fields;
+    bool atEnd = true;
+
+    void start(const QString &newSql, const QVariantList &newBinds)
+    {
+        sql = newSql;
+        binds = newBinds;
+        plan = sql.isEmpty() ? KeyPlan() : planKeys(sql);
+        lastKey.clear();
+        fields.clear();
+        atEnd = sql.isEmpty();
+    }
+
+    // The next rows after the `loaded` ones already read, at most `count`.
+    QVector<QVector<QVariant>> read(int count, int loaded)
+    {
+        if (atEnd) return {};
+        if (plan.usable && loaded == 0) {
+            // A query the key reading cannot run is read by offset instead.
+            try {
+                return readKeyed(count, loaded);
+            } catch (const db::DbError &) {
+                plan.usable = false;
+            }
+        }
+        return plan.usable ? readKeyed(count, loaded) : readByOffset(count, loaded);
+    }
+
+private:
+    QString orderClause() const
+    {
+        QStringList parts;
+        for (int i = 0; i < plan.terms.size(); ++i)
+            parts.append(plan.terms[i] + (plan.descending[i] ? QStringLiteral(" desc") : QString()));
+        return QStringLiteral(" order by ") + parts.join(QStringLiteral(","));
+    }
+
+    // Rows after the last key: the first column's bound narrows the scan
+    // through its index, the rest picks the rows strictly after the key.
+    QString afterKey(QVariantList &values) const
+    {
+        const int n = int(plan.terms.size());
+        auto op = [&](int i, bool orEqual) {
+            return QString(plan.descending[i] ? QStringLiteral("<") : QStringLiteral(">"))
+                   + (orEqual ? QStringLiteral("=") : QString());
+        };
+        QString condition = QStringLiteral("%1 %2 ?").arg(plan.terms[0], op(0, n > 1));
+        values.append(lastKey[0]);
+        if (n > 1) {
+            QStringList alternatives;
+            for (int i = 0; i < n; ++i) {
+                QStringList parts;
+                for (int j = 0; j < i; ++j) {
+                    parts.append(plan.terms[j] + QStringLiteral(" = ?"));
+                    values.append(lastKey[j]);
+                }
+                parts.append(QStringLiteral("%1 %2 ?").arg(plan.terms[i], op(i, false)));
+                values.append(lastKey[i]);
+                alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" and ")) + QLatin1Char(')'));
+            }
+            condition += QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        }
+        return condition;
+    }
+
+    QVector<QVector<QVariant>> readKeyed(int count, int loaded)
+    {
+        QVariantList values = binds;
+        QString text = plan.head;
+        // After a row whose key holds a null the page is found by offset.
+        const bool byKey = loaded > 0 && !lastKey.isEmpty();
+        QString condition;
+        if (byKey) condition = afterKey(values);
+        if (!plan.where.isEmpty() && !condition.isEmpty())
+            text += QStringLiteral(" where (%1) and %2").arg(plan.where, condition);
+        else if (!plan.where.isEmpty())
+            text += QStringLiteral(" where ") + plan.where;
+        else if (!condition.isEmpty())
+            text += QStringLiteral(" where ") + condition;
+        text += orderClause() + QStringLiteral(" limit ?");
+        values.append(count);
+        if (!byKey && loaded > 0) {
+            text += QStringLiteral(" offset ?");
+            values.append(loaded);
+        }
+        return collect(db::exec(text, values), count, int(plan.terms.size()));
+    }
+
+    QVector<QVector<QVariant>> readByOffset(int count, int loaded)
+    {
+        QSqlQuery query = db::exec(QStringLiteral("select * from (%1) as grid_page limit ? offset ?").arg(sql),
+                                   binds + QVariantList{count, loaded});
+        return collect(std::move(query), count, 0);
+    }
+
+    QVector<QVector<QVariant>> collect(QSqlQuery query, int count, int keyColumns)
+    {
+        const QSqlRecord record = query.record();
+        const int n = record.count() - keyColumns;
+        if (fields.isEmpty())
+            for (int i = 0; i < n; ++i) fields.append(record.fieldName(i));
+        QVector<QVector<QVariant>> rows;
+        QVariantList key;
+        while (query.next()) {
+            QVector<QVariant> row(n);
+            for (int i = 0; i < n; ++i) row[i] = query.value(i);
+            rows.append(std::move(row));
+            if (keyColumns > 0) {
+                key.clear();
+                for (int i = 0; i < keyColumns; ++i) key.append(query.value(n + i));
+            }
+        }
+        query.finish();
+        if (keyColumns > 0 && !rows.isEmpty()) {
+            lastKey = key;
+            for (const QVariant &v : std::as_const(key))
+                if (v.isNull()) lastKey.clear();
+        }
+        if (rows.size() < count) atEnd = true;
+        return rows;
+    }
+};
+
 }  // namespace
 
-// Rows of the query loaded so far; pages are fetched with LIMIT/OFFSET over
-// the query as a derived table, each read to its end.
+// Rows of the query loaded so far, read by a PageReader; every statement
+// is read to its end at once.
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -121,9 +386,7 @@ public:
     QStringList fields;            // fields of the query
     QVector<int> shownField;       // index into fields per shown column, -1 when absent
     QVector<QVector<QVariant>> rows;
-    QString sql;
-    QVariantList binds;
-    bool atEnd = true;
+    PageReader reader;
     std::function<void(const QString &)> onFetchError;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
@@ -153,21 +416,33 @@ public:
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
-    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && !atEnd; }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && !reader.atEnd; }
 
     void fetchMore(const QModelIndex &parent) override
     {
-        if (parent.isValid() || atEnd) return;
+        if (!parent.isValid()) fetchRows(PageSize);
+    }
+
+    // Reads up to `count` more rows in one statement.
+    void fetchRows(int count)
+    {
+        if (reader.atEnd || count <= 0) return;
         try {
-            QVector<QVector<QVariant>> page = readPage(int(rows.size()));
-            if (page.isEmpty()) return;
-            beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size() + page.size() - 1));
-            rows += page;
+            QVector<QVector<QVariant>> more = reader.read(count, int(rows.size()));
+            if (more.isEmpty()) return;
+            beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size() + more.size() - 1));
+            rows += more;
             endInsertRows();
         } catch (const db::DbError &e) {
-            atEnd = true;
+            reader.atEnd = true;
             if (onFetchError) onFetchError(e.message());
         }
+    }
+
+    // Loads rows until `row` is loaded (or the query ends).
+    void loadThrough(int row)
+    {
+        if (row >= rows.size()) fetchRows(qMax(PageSize, row + 1 - int(rows.size())));
     }
 
     QVariant raw(int row, int shownColumn) const
@@ -191,28 +466,29 @@ public:
         return -1;
     }
 
-    // Starts over with a query: reads its first page (throws db::DbError and
-    // leaves the model empty).
-    void reset(const QString &newSql, const QVariantList &newBinds)
+    // Starts over with a query, reading its first `count` rows (at least a
+    // page); throws db::DbError and leaves the model as it was.
+    void reset(const QString &newSql, const QVariantList &newBinds, int count = PageSize)
+    {
+        PageReader next;
+        next.start(newSql, newBinds);
+        QVector<QVector<QVariant>> first;
+        if (!newSql.isEmpty()) first = next.read(qMax(count, PageSize), 0);
+        beginResetModel();
+        reader = std::move(next);
+        rows = std::move(first);
+        fields = reader.fields;
+        mapColumns();
+        endResetModel();
+    }
+
+    // Gives back the memory of the rows read; the query stays and is read
+    // again from its start.
+    void release()
     {
         beginResetModel();
-        rows.clear();
-        fields.clear();
-        sql = newSql;
-        binds = newBinds;
-        atEnd = sql.isEmpty();
-        try {
-            if (!sql.isEmpty()) rows = readPage(0);
-        } catch (...) {
-            sql.clear();
-            binds.clear();
-            atEnd = true;
-            rows.clear();
-            mapColumns();
-            endResetModel();
-            throw;
-        }
-        mapColumns();
+        rows = QVector<QVector<QVariant>>();
+        reader.start(reader.sql, reader.binds);
         endResetModel();
     }
 
@@ -225,27 +501,6 @@ public:
     }
 
 private:
-    QVector<QVector<QVariant>> readPage(int offset)
-    {
-        const QString pageSql = QStringLiteral("select * from (%1) as grid_page limit %2 offset %3")
-                                    .arg(sql).arg(PageSize).arg(offset);
-        QSqlQuery query = db::exec(pageSql, binds);
-        if (fields.isEmpty()) {
-            const QSqlRecord record = query.record();
-            for (int i = 0; i < record.count(); ++i) fields.append(record.fieldName(i));
-        }
-        QVector<QVector<QVariant>> page;
-        const int n = int(fields.size());
-        while (query.next()) {
-            QVector<QVariant> row(n);
-            for (int i = 0; i < n; ++i) row[i] = query.value(i);
-            page.append(row);
-        }
-        query.finish();
-        if (page.size() < PageSize) atEnd = true;
-        return page;
-    }
-
     void mapColumns()
     {
         shown = columns;
@@ -287,6 +542,7 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent)
     layout->addWidget(footer_);
 
     connect(view_, &QTableView::doubleClicked, this, &ListGrid::onDoubleClicked);
+    view_->installEventFilter(this);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? current.row() : -1); });
 
@@ -362,6 +618,9 @@ void ListGrid::clear()
     binds_.clear();
     total_ = 0;
     sumValues_.clear();
+    totalsPending_ = false;
+    ++totalsGeneration_;
+    released_ = false;
     model_->reset(QString(), {});
     applyColumns();
     updateFooter();
@@ -369,41 +628,39 @@ void ListGrid::clear()
 
 void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool sameQuery)
 {
-    const int oldRow = currentRow();
-    QVariant oldKey;
-    if (oldRow >= 0 && !keyField_.isEmpty()) oldKey = value(oldRow, keyField_);
-
-    // The count and the sums first: a query the engine refuses leaves the
-    // list as it was.
-    QString countSql = QStringLiteral("select count(*)");
-    for (const GridSum &s : std::as_const(sums_)) countSql += QStringLiteral(", COALESCE(sum(%1),0)").arg(quoted(s.field));
-    countSql += QStringLiteral(" from (%1) as grid_rows").arg(withoutClosingOrder(sql));
-    QSqlQuery totals = db::exec(countSql, binds);
-    int total = 0;
-    QVector<QVariant> sumValues;
-    if (totals.next()) {
-        total = totals.value(0).toInt();
-        for (int i = 0; i < sums_.size(); ++i) sumValues.append(totals.value(i + 1));
+    int oldRow = releasedRow_;
+    QVariant oldKey = releasedKey_;
+    if (!released_) {
+        oldRow = currentRow();
+        oldKey = QVariant();
+        if (oldRow >= 0 && !keyField_.isEmpty()) oldKey = value(oldRow, keyField_);
     }
-    totals.finish();
 
-    try {
-        model_->reset(sql, binds);
-    } catch (...) {
-        sql_.clear();
-        binds_.clear();
-        total_ = 0;
-        sumValues_.clear();
-        applyColumns();
-        updateFooter();
-        throw;
-    }
+    // The rows first, reading on a refresh as far as the row the operator
+    // was on: a query the engine refuses leaves the list as it was.
+    const int wanted = sameQuery && oldRow >= 0 ? oldRow + PageSize + 1 : PageSize;
+    model_->reset(sql, binds, wanted);
     sql_ = sql;
     binds_ = binds;
-    total_ = total;
-    sumValues_ = sumValues;
+    released_ = false;
+    releasedKey_ = QVariant();
     applyColumns();
-    updateFooter();
+
+    // The count and the sums follow once the first rows are on screen; a
+    // list read to its end without sums needs no count.
+    ++totalsGeneration_;
+    if (sums_.isEmpty() && !model_->canFetchMore(QModelIndex())) {
+        totalsPending_ = false;
+        total_ = loadedRowCount();
+        sumValues_.clear();
+        updateFooter();
+    } else {
+        totalsPending_ = true;
+        const int generation = totalsGeneration_;
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == totalsGeneration_) loadTotals();
+        });
+    }
 
     // A refresh of the same query keeps the row the operator was on; another
     // query (another member's rows, other filters) starts at its first row
@@ -411,29 +668,53 @@ void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool same
     int row = -1;
     if (sameQuery && !oldKey.isNull()) {
         const int f = model_->fieldIndex(keyField_);
-        if (f >= 0) row = findLoaded(f, oldKey, oldRow + PageSize);
+        if (f >= 0)
+            for (int r = 0; r < model_->rows.size() && row < 0; ++r)
+                if (model_->rows[r].value(f) == oldKey) row = r;
     }
-    if (row < 0 && loadedRowCount() > 0) row = sameQuery && oldRow >= 0 ? qMin(oldRow, total_ - 1) : 0;
-    if (row < 0 && loadedRowCount() > 0) row = 0;
+    if (row < 0 && loadedRowCount() > 0) row = sameQuery && oldRow >= 0 ? qMin(oldRow, loadedRowCount() - 1) : 0;
     setCurrentRow(row);
 }
 
-int ListGrid::findLoaded(int fieldIndex, const QVariant &key, int searchUpTo)
+void ListGrid::loadTotals() const
 {
-    for (int r = 0;; ++r) {
-        if (r >= model_->rows.size()) {
-            if (r > searchUpTo || !model_->canFetchMore(QModelIndex())) return -1;
-            model_->fetchMore(QModelIndex());
-            if (r >= model_->rows.size()) return -1;
+    if (!totalsPending_) return;
+    totalsPending_ = false;
+    QString countSql = QStringLiteral("select count(*)");
+    for (const GridSum &s : std::as_const(sums_)) countSql += QStringLiteral(", COALESCE(sum(%1),0)").arg(quoted(s.field));
+    countSql += QStringLiteral(" from (%1) as grid_rows").arg(withoutClosingOrder(sql_));
+    try {
+        QSqlQuery totals = db::exec(countSql, binds_);
+        total_ = 0;
+        sumValues_.clear();
+        if (totals.next()) {
+            total_ = totals.value(0).toInt();
+            for (int i = 0; i < sums_.size(); ++i) sumValues_.append(totals.value(i + 1));
         }
-        if (model_->rows[r].value(fieldIndex) == key) return r;
+        totals.finish();
+    } catch (const db::DbError &e) {
+        total_ = loadedRowCount();
+        sumValues_.clear();
+        QPointer<ListGrid> self(const_cast<ListGrid *>(this));
+        const QString message = e.message();
+        QTimer::singleShot(0, [self, message] {
+            if (self) showError(message, self);
+        });
     }
+    updateFooter();
+}
+
+int ListGrid::rowCount() const
+{
+    loadTotals();
+    return total_;
 }
 
 int ListGrid::loadedRowCount() const { return int(model_->rows.size()); }
 
 int ListGrid::currentRow() const
 {
+    if (released_) return releasedRow_;
     const QModelIndex current = view_->currentIndex();
     if (current.isValid()) return current.row();
     return model_->rows.isEmpty() ? -1 : 0;
@@ -445,8 +726,9 @@ void ListGrid::setCurrentRow(int row)
         view_->selectionModel()->clear();
         return;
     }
-    while (row >= model_->rows.size() && model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
+    model_->loadThrough(row);
     if (row >= model_->rows.size()) return;
+    released_ = false;
     int column = 0;
     while (column < model_->shown.size() && view_->isColumnHidden(column)) ++column;
     if (column >= model_->shown.size()) column = 0;
@@ -458,10 +740,55 @@ void ListGrid::setCurrentRow(int row)
 QVariant ListGrid::value(int row, const QString &field)
 {
     if (row < 0) return QVariant();
-    while (row >= model_->rows.size() && model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
+    model_->loadThrough(row);
     if (row >= model_->rows.size()) return QVariant();
     const int f = model_->fieldIndex(field);
     return f < 0 ? QVariant() : model_->rows[row].value(f);
+}
+
+// Ctrl+End goes to the last row of the whole list (read in one statement),
+// not only to the last row read so far.
+bool ListGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier) && model_->canFetchMore(QModelIndex())) {
+            model_->fetchRows(std::numeric_limits<int>::max() - loadedRowCount());
+            setCurrentRow(loadedRowCount() - 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A list put away with many rows read gives their memory back; shown
+// again, it reads as far as the row the operator was on.
+void ListGrid::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (released_ || loadedRowCount() <= 4 * PageSize) return;
+    releasedRow_ = currentRow();
+    releasedKey_ = releasedRow_ >= 0 && !keyField_.isEmpty() ? value(releasedRow_, keyField_) : QVariant();
+    released_ = true;
+    model_->release();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+void ListGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!released_) return;
+    // The screen showing the list usually runs its query again first.
+    QTimer::singleShot(0, this, [this] {
+        if (!released_ || sql_.isEmpty()) return;
+        try {
+            runQuery(sql_, binds_, true);
+        } catch (const db::DbError &e) {
+            showError(e.message(), this);
+        }
+    });
 }
 
 QString ListGrid::displayText(int row, const QString &field)
@@ -475,14 +802,19 @@ QString ListGrid::displayText(int row, const QString &field)
 
 QVariant ListGrid::sum(const QString &field) const
 {
+    loadTotals();
     for (int i = 0; i < sums_.size() && i < sumValues_.size(); ++i)
         if (sums_[i].field.compare(field, Qt::CaseInsensitive) == 0) return sumValues_[i];
     return QVariant();
 }
 
-QString ListGrid::footerText() const { return footer_->text(); }
+QString ListGrid::footerText() const
+{
+    loadTotals();
+    return footer_->text();
+}
 
-void ListGrid::updateFooter()
+void ListGrid::updateFooter() const
 {
     QString text = QStringLiteral("记录数：") + QString::number(total_);
     for (int i = 0; i < sums_.size(); ++i) {

@@ -58,7 +58,8 @@ class GridModel;
 // footer under the grid shows "记录数：" with the number of rows of the whole
 // query and the sums the screen asks for. Double-click asks to modify the
 // row. Every statement the grid runs is read to its end at once, so no
-// query stays open on the connection between pages.
+// query stays open on the connection between pages. The count and the sums
+// are read just after the first rows show (or at once when asked for).
 class ListGrid : public QWidget {
     Q_OBJECT
 public:
@@ -95,7 +96,7 @@ public:
     static constexpr int PageSize = 64;
 
     // Rows of the whole query (not only those loaded so far).
-    int rowCount() const { return total_; }
+    int rowCount() const;
     int loadedRowCount() const;
     // -1 when the list is empty.
     int currentRow() const;
@@ -121,22 +122,33 @@ signals:
     void modifyRequested(int row);
     void currentRowChanged(int row);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void runQuery(const QString &sql, const QVariantList &binds, bool sameQuery);
     void applyColumns();
-    void updateFooter();
-    int findLoaded(int fieldIndex, const QVariant &key, int searchUpTo);
+    void updateFooter() const;
+    void loadTotals() const;
     void onDoubleClicked(const QModelIndex &index);
 
     QTableView *view_;
     QLabel *footer_;
     GridModel *model_;
     QVector<GridSum> sums_;
-    QVector<QVariant> sumValues_;
+    mutable QVector<QVariant> sumValues_;
     QString keyField_ = QStringLiteral("id");
     QString sql_;
     QVariantList binds_;
-    int total_ = 0;
+    mutable int total_ = 0;
+    mutable bool totalsPending_ = false;
+    int totalsGeneration_ = 0;
+    // Rows given back while the list is put away, and where it was.
+    bool released_ = false;
+    int releasedRow_ = -1;
+    QVariant releasedKey_;
 };
 
 }  // namespace ui

@@ -175,7 +175,8 @@ TEST_F(SchemaTest, BuildsTheFortyTablesWithTheirColumnsInOrder)
 
     QSet<QString> built;
     QSqlQuery query = db::exec(QStringLiteral(
-        "select name from sqlite_master where type='table' and name not like 'sqlite%' and name<>'cy_skin'"));
+        "select name from sqlite_master where type='table' and name not like 'sqlite%' and name<>'cy_skin' "
+        "and name not like 'ix\\_%' escape '\\'"));  // the card number part index
     while (query.next()) built << query.value(0).toString();
     EXPECT_EQ(built, QSet<QString>(order.begin(), order.end()));
 

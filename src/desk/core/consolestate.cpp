@@ -4,6 +4,7 @@
 #include "db/money.h"
 #include "db/routines.h"
 #include "db/sql.h"
+#include "db/trigram.h"
 #include "members/core/memberlist.h"
 #include "members/core/memberrecords.h"
 
@@ -45,18 +46,26 @@ QList<MemberListRow> findMembersByCard(const QString &typed, bool partial)
     const QStringList forms = cardNumberForms(typed);
     QStringList conditions;
     QVariantList binds;
+    QStringList patterns;
     for (const QString &form : forms) {
         if (partial) {
             conditions << QStringLiteral("a.hy_bh like ? escape '\\'");
-            binds << containsPattern(form);
+            patterns << containsPattern(form);
+            binds << patterns.last();
         } else {
             conditions << QStringLiteral("a.hy_bh=?");
             binds << form;
         }
     }
-    // A part of a number can only be found by reading every card number:
-    // the card number index is read whole (it is small) and only the members
-    // it finds are fetched, instead of every member row in running number order.
+    // A part of a number of three characters or more is found through the
+    // card number part index; a shorter one (or a file without the index)
+    // reads every card number: the card number index is read whole (it is
+    // small) and only the members it finds are fetched, instead of every
+    // member row in running number order.
+    if (partial) {
+        if (const auto indexed = db::trigram::containsCondition(QStringLiteral("a"), forms, patterns))
+            return members::selectionMembersWhere({QStringLiteral(" and ") + indexed->sql, indexed->binds});
+    }
     const QString where = partial ? QStringLiteral("and a.id in (select id from cy_hyxx a where ")
                                         + conditions.join(QLatin1String(" or ")) + QStringLiteral(")")
                                   : QStringLiteral("and (") + conditions.join(QLatin1String(" or ")) + QStringLiteral(")");
