@@ -18,6 +18,7 @@
 #include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/action.h"
+#include "ui/inputrules.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -305,6 +306,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     auto *note = new QPlainTextEdit(panel);
     note->setObjectName(QStringLiteral("hy_note"));
     note->setReadOnly(true);
+    ui::memoBox(note);
     note->setMaximumHeight(48);
     grid->addWidget(note, 6, 1, 1, 7);
 
