@@ -469,6 +469,10 @@ void TF_MainForm::openMember(const QString &hySn)
 {
     cxPage->setCurrentIndex(Visits);
     console().clear();
+    // The card box is emptied and takes the cursor, so the next swipe or
+    // typed number starts afresh.
+    tkh->clear();
+    tkh->setFocus();
     ui::runAction(this, [this, &hySn]() -> QString {
         if (!console().load(hySn, app::session().params)) {
             showState();
@@ -476,8 +480,9 @@ void TF_MainForm::openMember(const QString &hySn)
             return texts::notFound;
         }
         showState();
-        if (console().curStatus == QLatin1String("1")) ui::showInfo(texts::memberExpired, this);
+        // The member's visits and purchases stand behind the expiry box.
         visitsPage->showMember(hySn);
+        if (console().curStatus == QLatin1String("1")) ui::showInfo(texts::memberExpired, this);
         return QString();
     });
 }

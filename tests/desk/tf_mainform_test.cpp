@@ -9,15 +9,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -153,6 +156,50 @@ TEST_F(MainFormTest, LookupShowsTheMemberOrRefuses)
     EXPECT_TRUE(label("hy_name").isEmpty());
     EXPECT_EQ(grid("gridHysk")->rowCount(), 0);
     EXPECT_FALSE(desk::console().hasMember());
+}
+
+TEST_F(MainFormTest, TheCardBoxIsEmptyAndHasTheCursorForTheNextSwipe)
+{
+    addMember({{"hy_bh", "6611"}, {"hy_name", "王一"}});
+    addMember({{"hy_bh", "6612"}, {"hy_name", "李二"}});
+    showActive();
+    auto *card = child<QLineEdit>("tkh");
+    // A swipe types into whatever has the cursor and ends with Enter.
+    const auto swipe = [](const QString &number) {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        for (const QChar c : number) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &key);
+        }
+        pressKey(target, Qt::Key_Return);
+    };
+
+    swipe("6611");
+    EXPECT_EQ(label("hy_name"), "王一");
+    EXPECT_TRUE(card->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), card);
+    swipe("6612");
+    EXPECT_EQ(label("hy_name"), "李二");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.last().toStdString();
+
+    // A member chosen from the member list, by F5 or by a double click.
+    const auto chooseFromList = [this](const QString &key, bool byKey) {
+        child<QToolButton>("btnSele")->click();
+        child<QLineEdit>("tKey")->setText(key);
+        auto *list = child<QTableView>("cxGrid1");
+        if (byKey) pressKey(child<QLineEdit>("tKey"), Qt::Key_F5);
+        else emit list->doubleClicked(list->currentIndex());
+    };
+    chooseFromList("王", true);
+    EXPECT_EQ(label("hy_name"), "王一");
+    EXPECT_EQ(QApplication::focusWidget(), card);
+    chooseFromList("李", false);
+    EXPECT_EQ(label("hy_name"), "李二");
+    EXPECT_EQ(QApplication::focusWidget(), card);
+    swipe("6611");
+    EXPECT_EQ(label("hy_name"), "王一");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.last().toStdString();
 }
 
 TEST_F(MainFormTest, SeveralHitsOpenTheSelectionList)
@@ -465,4 +512,56 @@ TEST_F(ConsoleWiringTest, BalanceOpensTheTopUpPageUnderTheRight)
     setRights(rights({1, 2, 3, 4}), rights({1}));
     QApplication::sendEvent(balance, &click);
     EXPECT_EQ(messages.last(), "您没有权限进行会员交费！");
+}
+
+// The console with the program's own message boxes, to see what stands
+// behind a box while the operator reads it.
+class ConsoleBehindBoxTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        form = std::make_unique<desk::TF_MainForm>(QVector<desk::MenuEntry>{});
+        form->btnClearClick();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        desk::console().clear();
+        DeskTest::TearDown();
+    }
+    template <class T> T *child(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<desk::TF_MainForm> form;
+};
+
+TEST_F(ConsoleBehindBoxTest, TheExpiryBoxStandsOverTheExpiredMembersPages)
+{
+    insertRow("cy_goods", {{"g_sn", "G01"}, {"g_name", "矿泉水"}, {"dw_name", "瓶"}});
+    const QString before = addMember({{"hy_bh", "6701"}});
+    for (const char *moment : {"2026-03-01 09:00:00", "2026-03-02 09:00:00"})
+        insertRow("cy_hysk", {{"hy_sn", before}, {"hs_rq", moment}});
+    insertRow("cy_hyxf", {{"hy_sn", before}, {"g_sn", "G01"}, {"hx_rq", "2026-03-02 09:10:00"}});
+    const QString expired = addMember({{"hy_bh", "6702"}, {"hy_status", 1}, {"hy_dqrq", "2026-03-01"}});
+    insertRow("cy_hysk", {{"hy_sn", expired}, {"hs_rq", "2026-02-20 09:00:00"}});
+
+    auto *card = child<QLineEdit>("tkh");
+    card->setText("6701");
+    pressKey(card, Qt::Key_Return);
+    ASSERT_EQ(child<ui::ListGrid>("gridHysk")->rowCount(), 2);
+
+    QString box, cardBehind;
+    int visitsBehind = -1, purchasesBehind = -1;
+    onNextModal([&](QDialog *dialog) {
+        if (auto *message = qobject_cast<QMessageBox *>(dialog)) box = message->text();
+        cardBehind = child<QLabel>("hy_bh")->text();
+        visitsBehind = child<ui::ListGrid>("gridHysk")->rowCount();
+        purchasesBehind = child<ui::ListGrid>("gridHyxf")->rowCount();
+    });
+    card->setText("6702");
+    pressKey(card, Qt::Key_Return);
+    EXPECT_EQ(box, "该会员已到期！");
+    EXPECT_EQ(cardBehind, "6702");
+    EXPECT_EQ(visitsBehind, 1);
+    EXPECT_EQ(purchasesBehind, 0);
 }
