@@ -245,6 +245,35 @@ TEST_F(MainFormTest, CheckInThroughTheConfirmation)
     EXPECT_TRUE(app::session().handoverText.isEmpty());
 }
 
+TEST_F(MainFormTest, TheFirstCheckInDropsTheUnopenedNote)
+{
+    const struct {
+        const char *card, *type;
+        const char *opened, *expiry, *lMsg;
+    } cases[] = {
+        // 30 valid days: opened today; read again it runs out within the reminder days.
+        {"8804", "01", "2026-03-15", "2026-04-14", "该会员快要到期，请及时续费。"},
+        // No day limit: the card stays unopened, the visit still counts.
+        {"8805", "02", "", "", ""},
+    };
+    for (const auto &c : cases) {
+        addMember({{"hy_bh", c.card}, {"hk_sn", c.type}, {"hy_yxcs", 5}, {"hy_kkrq", QVariant()}, {"hy_dqrq", ""}});
+        typeCard(c.card);
+        ASSERT_EQ(label("lMsg"), " 该会员尚未开卡，首次登记日期即为开卡日期。") << c.card;
+        answerDialog("btnSave");
+        child<QPushButton>("btn_Jsdj")->click();
+        EXPECT_EQ(messages.last(), "登记成功，欢迎光临！") << c.card;
+        EXPECT_EQ(label("hy_kkrq"), c.opened) << c.card;
+        EXPECT_EQ(label("hy_dqrq"), c.expiry) << c.card;
+        EXPECT_EQ(label("lMsg"), c.lMsg) << c.card;
+        form->setHyValue();  // another action reads the member again
+        EXPECT_EQ(label("lMsg"), c.lMsg) << c.card;
+    }
+    // Looked up again, the card that is still unopened says so again.
+    typeCard("8805");
+    EXPECT_EQ(label("lMsg"), " 该会员尚未开卡，首次登记日期即为开卡日期。");
+}
+
 TEST_F(MainFormTest, F8ChecksInFromTheCardBox)
 {
     const QString sn = addMember({{"hy_bh", "8802"}, {"hk_sn", "02"}, {"hy_yxcs", 2}});

@@ -29,6 +29,7 @@ CheckinOutcome consoleCheckIn(ConsoleState &state, const db::Parameters &params,
     if (!confirm()) return outcome;
 
     const VisitResult visit = recordVisit({state.curHySn, state.hy_jl, QVariant()}, db::Clock::now());
+    if (visit.recorded) state.visitedWhileShown = true;
     state.refresh(params);
     if (!visit.recorded) {
         outcome.message = visit.refusal.isEmpty() ? texts::notFound : visit.refusal;
