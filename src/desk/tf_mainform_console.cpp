@@ -584,8 +584,8 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
         paymentValueClick(watched == valueLabel("hy_zhje"));
         return true;
     }
-    if (watched == homeUrl_Left && event->type() == QEvent::MouseButtonRelease) {
-        QDesktopServices::openUrl(QUrl(app::session().params.homeUrl));
+    if ((watched == homeUrl_Left || watched == RzStatusPane_Help) && event->type() == QEvent::MouseButtonRelease) {
+        QDesktopServices::openUrl(helpPage(app::session().params.homeUrl));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

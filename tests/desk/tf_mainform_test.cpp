@@ -41,6 +41,35 @@ void pressKey(QWidget *widget, int key)
     QApplication::sendEvent(widget, &press);
 }
 
+void clickOn(QWidget *widget)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// The addresses the program asks the web browser to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
 }  // namespace
 
 class MainFormTest : public DeskTest {
@@ -402,6 +431,23 @@ TEST_F(MainFormTest, PageActionsReadTheMemberAgain)
     EXPECT_EQ(count("cy_hyqj", sn), 1);
 }
 
+TEST_F(MainFormTest, HelpLinksOpenTheLocalHelpPageUnlessAMakersAddressIsSet)
+{
+    OpenedUrls opened;
+    form->firstActivation();
+    const QUrl localHelp = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/readme.htm");
+    auto *pane = child<QLabel>("RzStatusPane_Help");
+    EXPECT_TRUE(pane->text().startsWith("按F1键查看帮助文档")) << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().endsWith("专注完美 近乎苛求")) << pane->text().toStdString();
+    EXPECT_FALSE(pane->text().contains("http")) << pane->text().toStdString();
+    clickOn(pane);
+    clickOn(child<QLabel>("homeUrl_Left"));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{localHelp, localHelp}));
+
+    EXPECT_EQ(desk::TF_MainForm::helpPage(QString()), localHelp);
+    EXPECT_EQ(desk::TF_MainForm::helpPage("https://club.example/help"), QUrl("https://club.example/help"));
+}
+
 TEST_F(MainFormTest, PaymentReport)
 {
     const QString sn = addMember({{"hy_bh", "4401"}, {"hy_name", "赵六"}});
@@ -594,3 +640,5 @@ TEST_F(ConsoleBehindBoxTest, TheExpiryBoxStandsOverTheExpiredMembersPages)
     EXPECT_EQ(visitsBehind, 1);
     EXPECT_EQ(purchasesBehind, 0);
 }
+
+#include "tf_mainform_test.moc"
