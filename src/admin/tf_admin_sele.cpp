@@ -4,6 +4,7 @@
 #include "admin/core/roles.h"
 #include "admin/screens.h"
 #include "ui/action.h"
+#include "ui/inputrules.h"
 #include "ui/keyedcombo.h"
 
 #include <QComboBox>
@@ -33,7 +34,7 @@ TF_Admin_Sele::TF_Admin_Sele(QWidget *parent) : ui::BaseDialog(parent)
     tpwd1 = new QLineEdit(group);
     tpwd1->setObjectName(QStringLiteral("tpwd1"));
     for (QLineEdit *box : {tpwd, tpwd1}) {
-        box->setEchoMode(QLineEdit::Password);
+        ui::starMasked(box);
         box->setMaxLength(16);
     }
     form->addRow(QStringLiteral("用户名称："), tname);

@@ -3,6 +3,7 @@
 #include "app/core/login.h"
 #include "app/core/session.h"
 #include "ui/action.h"
+#include "ui/inputrules.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
 
@@ -28,8 +29,7 @@ TF_Login::TF_Login(QWidget *parent) : ui::BaseDialog(parent)
     comAdmin->setEditable(false);
     tpwd = new QLineEdit(this);
     tpwd->setObjectName(QStringLiteral("tpwd"));
-    tpwd->setEchoMode(QLineEdit::Password);
-    tpwd->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ui::starMasked(tpwd);
     btnOK = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this, false);
     btnCancel = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), this, false);
 

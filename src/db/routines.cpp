@@ -222,7 +222,9 @@ Parameters loadParameters()
     QSqlQuery print = exec(QStringLiteral("select pp_zjdy from cy_printset order by id limit 1"));
     if (print.next()) p.pp_zjdy = bitTextOrEmpty(print.value(0));
 
-    p.homeUrl = QStringLiteral("http://www.ccsoft.cn");
+    // The maker's web page for the help links: none is set, so they open the
+    // local help page.
+    p.homeUrl = QString();
     return p;
 }
 

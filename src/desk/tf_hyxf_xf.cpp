@@ -250,6 +250,7 @@ bool TF_Hyxf_Xf::run(const QString &hySn, SaleMode mode)
 bool TF_Hyxf_Xf::prepare(const QString &hySn, SaleMode mode)
 {
     changed_ = false;
+    heldOrderOpen_ = false;
     mode_ = mode;
     const app::Session &session = app::session();
     if (!ui::runAction(parentWidget(), [&] { member_ = loadSaleMember(hySn); })) return false;
@@ -299,6 +300,8 @@ bool TF_Hyxf_Xf::prepare(const QString &hySn, SaleMode mode)
         recomputeTotal();
     });
     if (!opened) return false;
+    // Opening empties the cart: lines found now came from a held order.
+    heldOrderOpen_ = mode == SaleMode::Sale && cxGrid1->rowCount() > 0;
     tKey->setFocus();
     return true;
 }
@@ -397,6 +400,15 @@ void TF_Hyxf_Xf::btnGdClick()
     if (mode_ != SaleMode::Sale || cxGrid1->rowCount() == 0) return;
     if (!ui::askYesNo(QStringLiteral("您确定要进行挂单操作吗！"), this)) return;
     if (ui::runAction(this, [&] { holdCart(app::session().currentOperator, member_.hySn, tNote->text()); })) accept();
+}
+
+void TF_Hyxf_Xf::reject()
+{
+    if (heldOrderOpen_) {
+        heldOrderOpen_ = false;
+        ui::runAction(this, [&] { holdCart(app::session().currentOperator, member_.hySn, tNote->text()); });
+    }
+    ui::BaseDialog::reject();
 }
 
 void TF_Hyxf_Xf::btnOkClick()

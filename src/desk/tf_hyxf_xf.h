@@ -57,6 +57,10 @@ public:
     TF_Hyxf_Fk2 *splitDialog();
     TF_Hyxf_Modi *lineEditor();
 
+    // Leaving without confirming ("返回(Esc)", Esc, the close box). A cart
+    // brought back from a held order is held again, with the note shown.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -110,6 +114,7 @@ private:
     SaleMember member_;
     SaleMode mode_ = SaleMode::Sale;
     bool changed_ = false;
+    bool heldOrderOpen_ = false;  // the cart came back from a held order
 };
 
 }  // namespace desk

@@ -58,10 +58,7 @@ void TF_MainForm::buildKeys()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, std::move(run));
     };
-    key(Qt::Key_F1, [] {
-        QDesktopServices::openUrl(
-            QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm")));
-    });
+    key(Qt::Key_F1, [] { QDesktopServices::openUrl(helpPage(QString())); });
     key(Qt::Key_F2, [this] {
         if (screenLock()) screenLock()(this);
     });
@@ -122,9 +119,8 @@ void TF_MainForm::buildStatusBar()
     RzStatusPane_Btns = pane("RzStatusPane_Btns");
     RzStatusPane_Btns->setText(QStringLiteral("按F2键锁定屏幕"));
     RzStatusPane_Help = pane("RzStatusPane_Help");
-    RzStatusPane_Help->setTextFormat(Qt::RichText);
-    connect(RzStatusPane_Help, &QLabel::linkActivated, this,
-            [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    RzStatusPane_Help->setCursor(Qt::PointingHandCursor);
+    RzStatusPane_Help->installEventFilter(this);  // a click opens the help page
     statusBar()->addWidget(RzStatusPane_Rj);
     statusBar()->addWidget(RzStatusPane_Admin);
     statusBar()->addWidget(RzStatusPane_Clock);
@@ -132,6 +128,13 @@ void TF_MainForm::buildStatusBar()
     statusBar()->addWidget(RzStatusPane_Help, 1);
     updateOperatorPane();
     tickClock();
+}
+
+QUrl TF_MainForm::helpPage(const QString &makerAddress)
+{
+    if (makerAddress.trimmed().isEmpty())
+        return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm"));
+    return QUrl::fromUserInput(makerAddress.trimmed());
 }
 
 void TF_MainForm::tickClock()
@@ -178,8 +181,8 @@ void TF_MainForm::firstActivation()
         app::loadParameters();
         db::refreshStatuses(s.params);
     });
-    const QString url = s.params.homeUrl;
-    RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  <a href=\"%1\">%1</a>        专注完美 近乎苛求").arg(url));
+    RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + s.params.homeUrl
+                               + QStringLiteral("        专注完美 近乎苛求"));
     s.handoverMode.clear();
     s.handoverGoods.clear();
     updateCaption();

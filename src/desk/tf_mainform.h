@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QUrl>
 #include <QVector>
 #include <functional>
 
@@ -66,6 +67,11 @@ public:
     void updateCaption();
     // Shows the current operator in the status bar.
     void updateOperatorPane();
+
+    // The page the help links of the window open: the maker's web page at
+    // that address, or the local help page readme.htm in the program folder
+    // when no address is set.
+    static QUrl helpPage(const QString &makerAddress);
 
     // The screen lock that F2 opens (none until it is set).
     static std::function<void(QWidget *parent)> &screenLock();

@@ -18,6 +18,7 @@
 #include "app/core/session.h"
 #include "db/sql.h"
 #include "ui/action.h"
+#include "ui/inputrules.h"
 #include "ui/messages.h"
 
 #include <QButtonGroup>
@@ -305,6 +306,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     auto *note = new QPlainTextEdit(panel);
     note->setObjectName(QStringLiteral("hy_note"));
     note->setReadOnly(true);
+    ui::memoBox(note);
     note->setMaximumHeight(48);
     grid->addWidget(note, 6, 1, 1, 7);
 
@@ -467,6 +469,10 @@ void TF_MainForm::openMember(const QString &hySn)
 {
     cxPage->setCurrentIndex(Visits);
     console().clear();
+    // The card box is emptied and takes the cursor, so the next swipe or
+    // typed number starts afresh.
+    tkh->clear();
+    tkh->setFocus();
     ui::runAction(this, [this, &hySn]() -> QString {
         if (!console().load(hySn, app::session().params)) {
             showState();
@@ -474,8 +480,9 @@ void TF_MainForm::openMember(const QString &hySn)
             return texts::notFound;
         }
         showState();
-        if (console().curStatus == QLatin1String("1")) ui::showInfo(texts::memberExpired, this);
+        // The member's visits and purchases stand behind the expiry box.
         visitsPage->showMember(hySn);
+        if (console().curStatus == QLatin1String("1")) ui::showInfo(texts::memberExpired, this);
         return QString();
     });
 }
@@ -577,8 +584,8 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
         paymentValueClick(watched == valueLabel("hy_zhje"));
         return true;
     }
-    if (watched == homeUrl_Left && event->type() == QEvent::MouseButtonRelease) {
-        QDesktopServices::openUrl(QUrl(app::session().params.homeUrl));
+    if ((watched == homeUrl_Left || watched == RzStatusPane_Help) && event->type() == QEvent::MouseButtonRelease) {
+        QDesktopServices::openUrl(helpPage(app::session().params.homeUrl));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

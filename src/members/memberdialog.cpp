@@ -75,8 +75,8 @@ MemberDialog::MemberDialog(QWidget *parent) : ui::BaseDialog(parent)
     hy_jrrq->setCalendarPopup(true);
     hy_mm = textEdit("hy_mm", 16);
     hy_mm1 = textEdit("hy_mm1", 16);
-    hy_mm->setEchoMode(QLineEdit::Password);
-    hy_mm1->setEchoMode(QLineEdit::Password);
+    ui::starMasked(hy_mm);
+    ui::starMasked(hy_mm1);
     hy_tele = textEdit("hy_tele", 32);
     hy_mobile = textEdit("hy_mobile", 16);
     tYue = numberBox("tYue", 99);
@@ -99,6 +99,7 @@ MemberDialog::MemberDialog(QWidget *parent) : ui::BaseDialog(parent)
     btnYg->setFixedWidth(32);
     hy_note = named(new QPlainTextEdit, "hy_note");
     hy_note->setFixedHeight(60);
+    ui::memoBox(hy_note);
     connect(hy_note, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = hy_note->toPlainText();
         if (text.size() > noteMaxLength) hy_note->setPlainText(text.left(noteMaxLength));

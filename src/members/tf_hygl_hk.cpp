@@ -4,6 +4,7 @@
 #include "members/core/memberrecords.h"
 
 #include "ui/action.h"
+#include "ui/inputrules.h"
 #include "ui/messages.h"
 
 #include <QFormLayout>
@@ -23,7 +24,7 @@ QLineEdit *passwordEdit(const char *name)
 {
     auto *edit = named(new QLineEdit, name);
     edit->setMaxLength(16);
-    edit->setEchoMode(QLineEdit::Password);
+    ui::starMasked(edit);
     return edit;
 }
 

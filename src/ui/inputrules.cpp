@@ -1,6 +1,9 @@
 #include "ui/inputrules.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringList>
@@ -47,6 +50,14 @@ void starMasked(QLineEdit *edit)
 {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    // Under a skin's style sheet the box would keep the mask character it
+    // read when it was made: polished with its own sheet and told its style
+    // changed, it reads "*" now and keeps it through later skin changes.
+    edit->ensurePolished();
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(edit, &changed);
 }
+
+void memoBox(QPlainTextEdit *edit) { edit->setTabChangesFocus(true); }
 
 }  // namespace ui

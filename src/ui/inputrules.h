@@ -3,6 +3,7 @@
 #include "db/money.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 
 // Typing rules of edit boxes, shared by every screen.
 namespace ui {
@@ -18,7 +19,10 @@ void moneyOnly(QLineEdit *edit, int maxChars);
 void moneyInput(QLineEdit *edit, int maxChars, bool signedAmount = false);
 // The amount typed in a money or quantity box; zero when blank or unreadable.
 db::Money typedAmount(const QLineEdit *edit);
-// Masked with "*".
+// A password box: every character shows as "*", also under any skin.
 void starMasked(QLineEdit *edit);
+// A multi-line box (notes): Tab moves on to the next control, as in every
+// other box, instead of typing a tab into the text.
+void memoBox(QPlainTextEdit *edit);
 
 }  // namespace ui

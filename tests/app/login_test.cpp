@@ -5,9 +5,13 @@
 #include "support/testdb.h"
 #include "ui/messages.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <functional>
 
 namespace {
 
@@ -91,11 +95,27 @@ TEST_F(LoginTest, CancelledShiftChangeKeepsThePreviousOperator)
 
 TEST_F(LoginTest, CancelledStartUpLoginEndsTheProgram)
 {
-    app::session().handoverText.clear();
-    app::TF_Login dialog;
-    dialog.show();
-    dialog.findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
-    EXPECT_NE(app::session().loginDone, QStringLiteral("1"));
+    // 取消 and Esc close the start-up login without a login: the program ends.
+    const std::function<void(app::TF_Login &)> cancel[] = {
+        [](app::TF_Login &d) { d.findChild<QPushButton *>(QStringLiteral("btnCancel"))->click(); },
+        [](app::TF_Login &d) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(d.findChild<QLineEdit *>(QStringLiteral("tpwd")), &escape);
+        },
+    };
+    for (const auto &cancelTheLogin : cancel) {
+        app::session().handoverText.clear();
+        app::TF_Login dialog;
+        bool closed = false;
+        QObject::connect(&dialog, &QDialog::finished, [&closed] { closed = true; });
+        dialog.show();
+        cancelTheLogin(dialog);
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_NE(app::session().loginDone, QStringLiteral("1"));
+        EXPECT_TRUE(app::session().currentOperator.isEmpty());
+    }
 }
 
 TEST_F(LoginTest, ShiftChangeLoginAnswersHbok)

@@ -333,7 +333,7 @@ TEST_F(Routines, LoadParametersReadsTheSeedSettings)
     EXPECT_EQ(p.back_sj, 0);
     EXPECT_EQ(p.back_auto, QString());
     EXPECT_EQ(p.back_exit, QString());
-    EXPECT_TRUE(p.homeUrl.startsWith(u8("http")));
+    EXPECT_TRUE(p.homeUrl.isEmpty());  // no maker's web page unless one is set
 }
 
 TEST_F(Routines, LoadParametersTurnsBackupSwitchesIntoOne)

@@ -79,6 +79,7 @@ TEST_F(ConsoleStateTest, SelectionListFiltersLoadedRows)
 TEST_F(ConsoleStateTest, PanelNotes)
 {
     // The clock stands on 2026-03-15; reminders start 30 days before expiry.
+    ASSERT_EQ(params().cs_hytx, QStringLiteral("30"));
     struct Case {
         const char *name;
         QVariantMap member;
@@ -92,6 +93,10 @@ TEST_F(ConsoleStateTest, PanelNotes)
         {"none", {}, false, false, "", "", ""},
         {"expiring", {{"hy_dqrq", "2026-04-01"}}, false, false, "该会员快要到期，请及时续费。", "", ""},
         {"expiring beyond reminder", {{"hy_dqrq", "2026-04-20"}}, false, false, "", "", ""},
+        {"expiring in 29 days", {{"hy_dqrq", "2026-04-13"}}, false, false, "该会员快要到期，请及时续费。", "", ""},
+        {"expiring in 30 days", {{"hy_dqrq", "2026-04-14"}}, false, false, "该会员快要到期，请及时续费。", "", ""},
+        {"expiring in 31 days", {{"hy_dqrq", "2026-04-15"}}, false, false, "", "", ""},
+        {"expiring tomorrow", {{"hy_dqrq", "2026-03-16"}}, false, false, "该会员快要到期，请及时续费。", "", ""},
         {"expires today while active", {{"hy_dqrq", "2026-03-15"}}, false, false, "该会员已到期，请续费。", "", ""},
         {"expired", {{"hy_dqrq", "2026-03-01"}, {"hy_status", 1}}, false, false, "该会员已到期，请续费。", "", ""},
         {"on leave", {}, true, false, onLeaveText, "1", ""},

@@ -24,6 +24,33 @@ TEST_F(DeskActionsTest, DeletingARedemptionGivesItsPointsBackOnce)
     EXPECT_EQ(memberValue(sn, "hy_jf"), "700000");
 }
 
+TEST_F(DeskActionsTest, DeletingARedemptionOfMembershipDaysTakesTheDaysBack)
+{
+    const struct {
+        const char *name;
+        const char *goods;
+        int days;
+        QVariant expiry;
+        QString after;
+    } cases[] = {
+        {"membership days", "000000", 30, "2026-12-31", "2026-12-01"},
+        {"goods", "G01", 0, "2026-12-31", "2026-12-31"},
+        {"no expiry date", "000000", 30, "", ""},
+        {"expiry never set", "000000", 30, QVariant(), ""},
+    };
+    for (const auto &c : cases) {
+        const QString sn = addMember({{"hy_dqrq", c.expiry}, {"hy_jf", 0}});
+        const qint64 id = insertRow("cy_dhsp", {{"hy_sn", sn}, {"g_sn", c.goods}, {"dh_jf", 60}, {"dh_sl", 1},
+                                                {"dh_ts", c.days}});
+        EXPECT_TRUE(desk::deleteRedemption(sn, id)) << c.name;
+        EXPECT_EQ(memberValue(sn, "hy_dqrq"), c.after) << c.name;
+        EXPECT_EQ(memberValue(sn, "hy_jf"), "600000") << c.name;
+        // Deleted twice (a stale page): the days are taken back once.
+        EXPECT_FALSE(desk::deleteRedemption(sn, id)) << c.name;
+        EXPECT_EQ(memberValue(sn, "hy_dqrq"), c.after) << c.name;
+    }
+}
+
 TEST_F(DeskActionsTest, DeletingALeave)
 {
     const QString sn = addMember({{"hy_dqrq", "2026-06-30"}});

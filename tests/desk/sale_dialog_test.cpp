@@ -317,6 +317,50 @@ TEST_F(SaleDialog, HeldOrderComesBackWithItsNote)
     EXPECT_EQ(count("select count(*) from cy_hygd"), 0);
 }
 
+TEST_F(SaleDialog, ARestoredHeldOrderLeftWithoutConfirmingIsHeldAgain)
+{
+    open("100001");
+    addGoods("G01", "2");
+    setText(dialog, "tNote", QStringLiteral("下午来拿"));
+    press(named<QLineEdit>(dialog, "tKey"), Qt::Key_F3);
+    ASSERT_EQ(count("select count(*) from cy_hygd where hy_sn='100001'"), 1);
+
+    // Left with Esc, with "返回(Esc)" and with the close box: the order is
+    // held again each time, with the lines added meanwhile and the note.
+    const std::function<void()> leave[] = {
+        [this] { press(named<QLineEdit>(dialog, "tKey"), Qt::Key_Escape); },
+        [this] { click(dialog, "btnExit"); },
+        [this] { dialog->close(); },
+    };
+    int lines = 1;
+    for (const auto &leaveTheDialog : leave) {
+        open("100001");
+        ASSERT_EQ(dialog->cart()->rowCount(), lines);
+        EXPECT_EQ(text("tNote"), QStringLiteral("下午来拿"));
+        addGoods("G02", "1");
+        ++lines;
+        leaveTheDialog();
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(count("select count(*) from cy_hygd where hy_sn='100001' and a_name='admin' "
+                        "and hg_note='下午来拿'"),
+                  lines);
+    }
+
+    // Confirmed, the restored order is sold and nothing stays held.
+    open("100001");
+    named<QRadioButton>(dialog, "rCzk")->setChecked(true);
+    click(dialog, "btnOk");
+    ASSERT_TRUE(dialog->changed()) << messages.last().toStdString();
+    EXPECT_EQ(count("select count(*) from cy_hygd"), 0);
+    EXPECT_EQ(count("select count(*) from cy_hyxf where hy_sn='100001'"), lines);
+
+    // A cart that was not held is not held by leaving.
+    open("100002");
+    addGoods("G01", "1");
+    click(dialog, "btnExit");
+    EXPECT_EQ(count("select count(*) from cy_hygd"), 0);
+}
+
 TEST_F(SaleDialog, LineEditorAndDeletingLinesRecomputeTheTotal)
 {
     open("100001");

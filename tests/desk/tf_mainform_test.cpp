@@ -9,15 +9,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -37,6 +40,35 @@ void pressKey(QWidget *widget, int key)
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
 }
+
+void clickOn(QWidget *widget)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+// The addresses the program asks the web browser to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    OpenedUrls()
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedUrls() override
+    {
+        for (const char *scheme : {"file", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
 
 }  // namespace
 
@@ -155,6 +187,50 @@ TEST_F(MainFormTest, LookupShowsTheMemberOrRefuses)
     EXPECT_FALSE(desk::console().hasMember());
 }
 
+TEST_F(MainFormTest, TheCardBoxIsEmptyAndHasTheCursorForTheNextSwipe)
+{
+    addMember({{"hy_bh", "6611"}, {"hy_name", "王一"}});
+    addMember({{"hy_bh", "6612"}, {"hy_name", "李二"}});
+    showActive();
+    auto *card = child<QLineEdit>("tkh");
+    // A swipe types into whatever has the cursor and ends with Enter.
+    const auto swipe = [](const QString &number) {
+        QWidget *target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        for (const QChar c : number) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(target, &key);
+        }
+        pressKey(target, Qt::Key_Return);
+    };
+
+    swipe("6611");
+    EXPECT_EQ(label("hy_name"), "王一");
+    EXPECT_TRUE(card->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), card);
+    swipe("6612");
+    EXPECT_EQ(label("hy_name"), "李二");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.last().toStdString();
+
+    // A member chosen from the member list, by F5 or by a double click.
+    const auto chooseFromList = [this](const QString &key, bool byKey) {
+        child<QToolButton>("btnSele")->click();
+        child<QLineEdit>("tKey")->setText(key);
+        auto *list = child<QTableView>("cxGrid1");
+        if (byKey) pressKey(child<QLineEdit>("tKey"), Qt::Key_F5);
+        else emit list->doubleClicked(list->currentIndex());
+    };
+    chooseFromList("王", true);
+    EXPECT_EQ(label("hy_name"), "王一");
+    EXPECT_EQ(QApplication::focusWidget(), card);
+    chooseFromList("李", false);
+    EXPECT_EQ(label("hy_name"), "李二");
+    EXPECT_EQ(QApplication::focusWidget(), card);
+    swipe("6611");
+    EXPECT_EQ(label("hy_name"), "王一");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.last().toStdString();
+}
+
 TEST_F(MainFormTest, SeveralHitsOpenTheSelectionList)
 {
     db::execSql("update cy_xtcs set cs_mhcx=-1");
@@ -196,6 +272,35 @@ TEST_F(MainFormTest, CheckInThroughTheConfirmation)
     EXPECT_EQ(grid("gridHysk")->rowCount(), 1);
     EXPECT_EQ(grid("gridHysk")->value(0, "hs_jl").toString(), "小张");
     EXPECT_TRUE(app::session().handoverText.isEmpty());
+}
+
+TEST_F(MainFormTest, TheFirstCheckInDropsTheUnopenedNote)
+{
+    const struct {
+        const char *card, *type;
+        const char *opened, *expiry, *lMsg;
+    } cases[] = {
+        // 30 valid days: opened today; read again it runs out within the reminder days.
+        {"8804", "01", "2026-03-15", "2026-04-14", "该会员快要到期，请及时续费。"},
+        // No day limit: the card stays unopened, the visit still counts.
+        {"8805", "02", "", "", ""},
+    };
+    for (const auto &c : cases) {
+        addMember({{"hy_bh", c.card}, {"hk_sn", c.type}, {"hy_yxcs", 5}, {"hy_kkrq", QVariant()}, {"hy_dqrq", ""}});
+        typeCard(c.card);
+        ASSERT_EQ(label("lMsg"), " 该会员尚未开卡，首次登记日期即为开卡日期。") << c.card;
+        answerDialog("btnSave");
+        child<QPushButton>("btn_Jsdj")->click();
+        EXPECT_EQ(messages.last(), "登记成功，欢迎光临！") << c.card;
+        EXPECT_EQ(label("hy_kkrq"), c.opened) << c.card;
+        EXPECT_EQ(label("hy_dqrq"), c.expiry) << c.card;
+        EXPECT_EQ(label("lMsg"), c.lMsg) << c.card;
+        form->setHyValue();  // another action reads the member again
+        EXPECT_EQ(label("lMsg"), c.lMsg) << c.card;
+    }
+    // Looked up again, the card that is still unopened says so again.
+    typeCard("8805");
+    EXPECT_EQ(label("lMsg"), " 该会员尚未开卡，首次登记日期即为开卡日期。");
 }
 
 TEST_F(MainFormTest, F8ChecksInFromTheCardBox)
@@ -324,6 +429,23 @@ TEST_F(MainFormTest, PageActionsReadTheMemberAgain)
     EXPECT_EQ(messages.last(), "假期已开始执行，不能删除！");
     EXPECT_TRUE(messages.asked.isEmpty());
     EXPECT_EQ(count("cy_hyqj", sn), 1);
+}
+
+TEST_F(MainFormTest, HelpLinksOpenTheLocalHelpPageUnlessAMakersAddressIsSet)
+{
+    OpenedUrls opened;
+    form->firstActivation();
+    const QUrl localHelp = QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + "/readme.htm");
+    auto *pane = child<QLabel>("RzStatusPane_Help");
+    EXPECT_TRUE(pane->text().startsWith("按F1键查看帮助文档")) << pane->text().toStdString();
+    EXPECT_TRUE(pane->text().endsWith("专注完美 近乎苛求")) << pane->text().toStdString();
+    EXPECT_FALSE(pane->text().contains("http")) << pane->text().toStdString();
+    clickOn(pane);
+    clickOn(child<QLabel>("homeUrl_Left"));
+    EXPECT_EQ(opened.urls, (QList<QUrl>{localHelp, localHelp}));
+
+    EXPECT_EQ(desk::TF_MainForm::helpPage(QString()), localHelp);
+    EXPECT_EQ(desk::TF_MainForm::helpPage("https://club.example/help"), QUrl("https://club.example/help"));
 }
 
 TEST_F(MainFormTest, PaymentReport)
@@ -466,3 +588,57 @@ TEST_F(ConsoleWiringTest, BalanceOpensTheTopUpPageUnderTheRight)
     QApplication::sendEvent(balance, &click);
     EXPECT_EQ(messages.last(), "您没有权限进行会员交费！");
 }
+
+// The console with the program's own message boxes, to see what stands
+// behind a box while the operator reads it.
+class ConsoleBehindBoxTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        DeskTest::SetUp();
+        form = std::make_unique<desk::TF_MainForm>(QVector<desk::MenuEntry>{});
+        form->btnClearClick();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        desk::console().clear();
+        DeskTest::TearDown();
+    }
+    template <class T> T *child(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
+
+    std::unique_ptr<desk::TF_MainForm> form;
+};
+
+TEST_F(ConsoleBehindBoxTest, TheExpiryBoxStandsOverTheExpiredMembersPages)
+{
+    insertRow("cy_goods", {{"g_sn", "G01"}, {"g_name", "矿泉水"}, {"dw_name", "瓶"}});
+    const QString before = addMember({{"hy_bh", "6701"}});
+    for (const char *moment : {"2026-03-01 09:00:00", "2026-03-02 09:00:00"})
+        insertRow("cy_hysk", {{"hy_sn", before}, {"hs_rq", moment}});
+    insertRow("cy_hyxf", {{"hy_sn", before}, {"g_sn", "G01"}, {"hx_rq", "2026-03-02 09:10:00"}});
+    const QString expired = addMember({{"hy_bh", "6702"}, {"hy_status", 1}, {"hy_dqrq", "2026-03-01"}});
+    insertRow("cy_hysk", {{"hy_sn", expired}, {"hs_rq", "2026-02-20 09:00:00"}});
+
+    auto *card = child<QLineEdit>("tkh");
+    card->setText("6701");
+    pressKey(card, Qt::Key_Return);
+    ASSERT_EQ(child<ui::ListGrid>("gridHysk")->rowCount(), 2);
+
+    QString box, cardBehind;
+    int visitsBehind = -1, purchasesBehind = -1;
+    onNextModal([&](QDialog *dialog) {
+        if (auto *message = qobject_cast<QMessageBox *>(dialog)) box = message->text();
+        cardBehind = child<QLabel>("hy_bh")->text();
+        visitsBehind = child<ui::ListGrid>("gridHysk")->rowCount();
+        purchasesBehind = child<ui::ListGrid>("gridHyxf")->rowCount();
+    });
+    card->setText("6702");
+    pressKey(card, Qt::Key_Return);
+    EXPECT_EQ(box, "该会员已到期！");
+    EXPECT_EQ(cardBehind, "6702");
+    EXPECT_EQ(visitsBehind, 1);
+    EXPECT_EQ(purchasesBehind, 0);
+}
+
+#include "tf_mainform_test.moc"

@@ -207,6 +207,62 @@ TEST_F(MemberScreenTest, ModifyDialogShowsAndSaves)
               QStringLiteral("张山/ZS/04-09"));
 }
 
+TEST_F(MemberScreenTest, EmptyTextsAreStoredEmptyNotNull)
+{
+    // The texts the member dialogs write, and which of them the edit writes.
+    const QStringList created{"hy_kkrq", "hy_dqrq", "hy_sr",   "hy_fsn",  "hy_mm",  "hy_tele", "hy_mobile", "hy_note",
+                              "hy_jl",   "hy_hjgw", "js_name", "hy_jsr", "hy_pic", "yg_sn",   "yc_end"};
+    const QStringList edited{"hy_sr", "hy_fsn", "hy_mm", "hy_tele", "hy_mobile", "hy_note",
+                             "hy_jl", "hy_hjgw", "js_name", "hy_jsr"};
+    const auto nullColumns = [](const QString &sn, const QStringList &columns) {
+        QStringList found;
+        for (const QString &column : columns)
+            if (db::getScalar(QStringLiteral("select count(*) from cy_hyxx where hy_sn=? and ") + column
+                                  + QStringLiteral(" is null"),
+                              {sn})
+                == QStringLiteral("1"))
+                found << column;
+        return found;
+    };
+
+    // A card not opened, no birthday, no introducer, nothing optional typed.
+    TF_Hygl_Add add;
+    add.prepare();
+    fillNew(&add, QStringLiteral("E1"), QStringLiteral("赵一"));
+    child<QCheckBox>(&add, "chkKk")->setChecked(false);
+    child<QPushButton>(&add, "btnSave")->click();
+    const QString sn = add.createdSn();
+    ASSERT_FALSE(sn.isEmpty());
+    EXPECT_EQ(nullColumns(sn, created), QStringList());
+
+    // A row written with NULLs before reads as empty: an unopened card
+    // whose counts can still be changed; saving it stores empty texts.
+    QStringList toNull;
+    for (const QString &column : created) toNull << column + QStringLiteral("=null");
+    db::execSql(QStringLiteral("update cy_hyxx set ") + toNull.join(QLatin1Char(',')) + QStringLiteral(" where hy_sn=?"),
+                {sn});
+    TF_Hygl_Modi modi;
+    ASSERT_TRUE(modi.prepare(sn));
+    EXPECT_EQ(child<QLabel>(&modi, "hy_kkrq")->text(), QString());
+    EXPECT_EQ(child<QLabel>(&modi, "hy_dqrq")->text(), QString());
+    EXPECT_TRUE(child<QSpinBox>(&modi, "hy_yxts")->isEnabled());
+    EXPECT_EQ(child<QSpinBox>(&modi, "tYue")->value(), 0);
+    EXPECT_TRUE(child<QLineEdit>(&modi, "hy_jsr")->text().isEmpty());
+    child<QPushButton>(&modi, "btnSave")->click();
+    EXPECT_EQ(modi.result(), QDialog::Accepted);
+    EXPECT_EQ(nullColumns(sn, edited), QStringList());
+
+    // A card change to a card without a password.
+    db::execSql(QStringLiteral("update cy_hyxx set hy_mm=null where hy_sn=?"), {sn});
+    ui::MessageRecorder messages;
+    TF_Hygl_Hk change;
+    ASSERT_TRUE(change.prepare(sn));
+    child<QLineEdit>(&change, "tbh")->setText(QStringLiteral("E2"));
+    child<QPushButton>(&change, "btnOK")->click();
+    EXPECT_EQ(messages.last(), QStringLiteral("换卡成功！"));
+    EXPECT_EQ(nullColumns(sn, {QStringLiteral("hy_mm")}), QStringList());
+}
+
 TEST_F(MemberScreenTest, ListFiltersAndKeyBox)
 {
     addMember(QStringLiteral("K1"), QStringLiteral("张三"));

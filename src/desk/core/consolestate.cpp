@@ -128,7 +128,11 @@ void ConsoleState::removeNote(const QString &note)
 bool ConsoleState::refresh(const db::Parameters &params)
 {
     if (!hasMember()) return false;
-    return load(curHySn, params);
+    const bool visited = visitedWhileShown;
+    if (!load(curHySn, params)) return false;
+    visitedWhileShown = visited;
+    if (visitedWhileShown) removeNote(notes::notOpened);
+    return true;
 }
 
 bool ConsoleState::load(const QString &member, const db::Parameters &params)

@@ -65,6 +65,10 @@ struct ConsoleState {
     QString leavePeriod;      // "begin至end" while on leave today
     bool birthday = false;
     bool onAccount = false;   // consumption put on the member's account
+    // A visit was recorded since the member was looked up: the note that the
+    // first visit opens the card no longer shows, also when the card stays
+    // unopened (a type without valid days).
+    bool visitedWhileShown = false;
 
     bool hasMember() const { return !curHySn.isEmpty(); }
 
@@ -73,8 +77,8 @@ struct ConsoleState {
     // Shows the member hySn as stored now. False (and cleared) when the
     // member or its card type does not exist.
     bool load(const QString &hySn, const db::Parameters &params);
-    // Reads the member shown again after an action changed it. False (and
-    // cleared) when the member is gone.
+    // Reads the member shown again after an action changed it, keeping
+    // visitedWhileShown. False (and cleared) when the member is gone.
     bool refresh(const db::Parameters &params);
 
     // Removes a note text wherever it stands in lMsg.

@@ -29,6 +29,7 @@ CheckinOutcome consoleCheckIn(ConsoleState &state, const db::Parameters &params,
     if (!confirm()) return outcome;
 
     const VisitResult visit = recordVisit({state.curHySn, state.hy_jl, QVariant()}, db::Clock::now());
+    if (visit.recorded) state.visitedWhileShown = true;
     state.refresh(params);
     if (!visit.recorded) {
         outcome.message = visit.refusal.isEmpty() ? texts::notFound : visit.refusal;
@@ -67,14 +68,25 @@ bool deleteReminder(const QString &hySn, qint64 id)
 bool deleteRedemption(const QString &hySn, qint64 id)
 {
     db::Transaction transaction;
-    QSqlQuery row = db::exec(QStringLiteral("select dh_jf from cy_dhsp where id=? and hy_sn=?"), {id, hySn});
+    QSqlQuery row = db::exec(QStringLiteral("select dh_jf,dh_ts from cy_dhsp where id=? and hy_sn=?"), {id, hySn});
     if (!row.next()) return false;
     const qint64 points = row.value(0).toLongLong();
+    const int days = row.value(1).toInt();
     row.finish();
     if (db::execSql(QStringLiteral("delete from cy_dhsp where id=?"), {id}) == 0) return false;
     db::execSql(QStringLiteral("delete from cy_hyxf where dh_id=?"), {id});
     db::execSql(QStringLiteral("update cy_hyxx set hy_jf=coalesce(hy_jf,0)+? where hy_sn=?"),
                 {db::Money::fromInt(points).toDb(), hySn});
+    // Membership days bought with the points move the expiry back, from its
+    // value as stored now, the row held until the commit.
+    if (days != 0) {
+        const QString expiry =
+            db::getScalar(QStringLiteral("select hy_dqrq from cy_hyxx where hy_sn=?") + db::rowLock(), {hySn});
+        const QDate date = QDate::fromString(expiry, QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid())
+            db::execSql(QStringLiteral("update cy_hyxx set hy_dqrq=? where hy_sn=?"),
+                        {date.addDays(-days).toString(QStringLiteral("yyyy-MM-dd")), hySn});
+    }
     transaction.commit();
     return true;
 }

@@ -43,8 +43,9 @@ void setMemberPhoto(const QString &hySn, const QString &file);
 bool deleteEvent(const QString &hySn, qint64 id);
 // Deletes one of the member's reminders (cy_tx).
 bool deleteReminder(const QString &hySn, qint64 id);
-// Deletes a redemption, the consumption lines it produced, and gives its
-// points back, only when the redemption still existed.
+// Deletes a redemption, the consumption lines it produced, gives its points
+// back and takes back the membership days it bought (the expiry date moves
+// back by them), only when the redemption still existed.
 bool deleteRedemption(const QString &hySn, qint64 id);
 
 enum class LeaveDeletion { Deleted, Gone, Started };

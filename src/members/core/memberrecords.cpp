@@ -27,6 +27,17 @@ const QString listTail = QStringLiteral(" order by a.id desc");
 
 QString cleanedLite(const QString &text) { return db::cleanInputLite(text.trimmed()); }
 
+// The values written to a member row, every empty text given as '' rather
+// than NULL: the dates of a card not opened, a missing birthday or introducer
+// are stored as empty texts. (Readers take NULL and '' alike, so rows written
+// with NULL before still read the same.)
+QVariantList emptyTextsAsText(QVariantList values)
+{
+    for (QVariant &value : values)
+        if (value.typeId() == QMetaType::QString && value.toString().isNull()) value = QStringLiteral("");
+    return values;
+}
+
 // A running number read as a number; 0 when it is not all digits.
 qlonglong snValue(const QString &sn)
 {
@@ -174,36 +185,38 @@ CreateResult createMember(const MemberData &m)
     const QString opened = m.openCard ? join : QString();
     const QString expiry = m.openCard ? expiryText(m.joinDate, m.days) : QString();
     const db::Money zero;
-    db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh,hy_name,hy_mm,hy_note,hy_jm,hk_sn,hy_tele,hy_mobile,"
-                               "hy_jrrq,hy_fsn,hy_sex,hy_status,hy_kkrq,hy_dqrq,hy_sr,hy_yxcs,hy_yxts,hy_jl,hy_hjgw,"
-                               "js_name,yg_sn,yc_end,hy_jsr,hy_pic,hy_ye,hy_zje,hy_jf,hy_zhje,hy_xfcs,hy_zcsj) "
-                               "values (?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,?,?,?,'','',?,?,?,?,?,?,0,0)"),
-                {hySn,
-                 cardNo,
-                 name,
-                 cleanedLite(m.password),
-                 cleanedLite(m.note),
-                 db::getShortCode(name),
-                 m.typeKey,
-                 db::cleanInputLite(m.tele),
-                 db::cleanInputLite(m.mobile),
-                 join,
-                 m.introducerSn,
-                 m.sex,
-                 opened,
-                 expiry,
-                 birthdayText(m.birthMonth, m.birthDay),
-                 m.visits,
-                 m.days,
-                 m.coach.trimmed(),
-                 m.consultant.trimmed(),
-                 m.need.trimmed(),
-                 db::cleanInputLite(m.introducerName),
-                 QString(),
-                 zero.toDb(),
-                 zero.toDb(),
-                 zero.toDb(),
-                 zero.toDb()});
+    const QString insert =
+        QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh,hy_name,hy_mm,hy_note,hy_jm,hk_sn,hy_tele,hy_mobile,"
+                       "hy_jrrq,hy_fsn,hy_sex,hy_status,hy_kkrq,hy_dqrq,hy_sr,hy_yxcs,hy_yxts,hy_jl,hy_hjgw,"
+                       "js_name,yg_sn,yc_end,hy_jsr,hy_pic,hy_ye,hy_zje,hy_jf,hy_zhje,hy_xfcs,hy_zcsj) "
+                       "values (?,?,?,?,?,?,?,?,?,?,?,?,0,?,?,?,?,?,?,?,?,'','',?,?,?,?,?,?,0,0)");
+    const QVariantList row = emptyTextsAsText({hySn,
+                                               cardNo,
+                                               name,
+                                               cleanedLite(m.password),
+                                               cleanedLite(m.note),
+                                               db::getShortCode(name),
+                                               m.typeKey,
+                                               db::cleanInputLite(m.tele),
+                                               db::cleanInputLite(m.mobile),
+                                               join,
+                                               m.introducerSn,
+                                               m.sex,
+                                               opened,
+                                               expiry,
+                                               birthdayText(m.birthMonth, m.birthDay),
+                                               m.visits,
+                                               m.days,
+                                               m.coach.trimmed(),
+                                               m.consultant.trimmed(),
+                                               m.need.trimmed(),
+                                               db::cleanInputLite(m.introducerName),
+                                               QString(),
+                                               zero.toDb(),
+                                               zero.toDb(),
+                                               zero.toDb(),
+                                               zero.toDb()});
+    db::execSql(insert, row);
     db::writeLog(m.operatorName, QStringLiteral("新添加会员：") + cardNo);
     db::execSql(QStringLiteral("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,xf_zt,xf_ztsm,xf_note,xf_jzfs,a_name,"
                                "xf_hjgw,xf_czbz) values (?,?,?,?,0,?,?,?,?,?,'K')"),
@@ -255,7 +268,7 @@ QString modifyMember(const QString &hySn, const MemberEdit &edit)
     }
     sql += QStringLiteral(" where hy_sn=?");
     binds << hySn;
-    db::execSql(sql, binds);
+    db::execSql(sql, emptyTextsAsText(binds));
     if (edit.countsEditable && (m.visits != edit.visitsShown || m.days != edit.daysShown)) {
         db::execSql(QStringLiteral("update cy_hyxx set hy_yxcs=?,hy_yxts=? where hy_sn=? "
                                    "and coalesce(hy_kkrq,'')='' and coalesce(hy_dqrq,'')='' "
@@ -323,7 +336,7 @@ QString changeCard(const QString &hySn, const CardChange &c)
                                "values (?,?,?,?,?,'补卡',?)"),
                 {hySn, oldCardNo, cardNo, name, db::Clock::todayText(), c.operatorName});
     db::execSql(QStringLiteral("update cy_hyxx set hy_bh=?,hy_mm=? where hy_sn=?"),
-                {cardNo, cleanedLite(c.newPassword), hySn});
+                emptyTextsAsText({cardNo, cleanedLite(c.newPassword), hySn}));
     transaction.commit();
     return QString();
 }
