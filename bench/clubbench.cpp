@@ -549,14 +549,17 @@ void printTable(const std::string &label)
 
 // ------------------------------------------------------------ memory
 
-long peakKilobytes()
+long statusKilobytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
+    const int length = int(std::strlen(field));
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+        if (line.startsWith(field)) return line.mid(length).trimmed().split(' ').front().toLong();
     return -1;
 }
+
+long peakKilobytes() { return statusKilobytes("VmHWM:"); }
 
 // The member list screen opened on the club and scrolled to its end, as an
 // operator paging through every member would.
@@ -573,6 +576,11 @@ int measureMemory()
     std::printf("member list screen: %d members, %d rows loaded; peak memory %.1f MB after opening, %.1f MB after "
                 "loading every row\n",
                 total, grid->loadedRowCount(), afterOpen / 1024.0, peakKilobytes() / 1024.0);
+    const long loaded = statusKilobytes("VmRSS:");
+    screen.hide();
+    QApplication::processEvents();
+    std::printf("memory in use: %.1f MB with every row loaded, %.1f MB once the screen is closed\n", loaded / 1024.0,
+                statusKilobytes("VmRSS:") / 1024.0);
     return 0;
 }
 

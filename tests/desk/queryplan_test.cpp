@@ -4,7 +4,12 @@
 #include "desk/core/consolestate.h"
 #include "desk/core/deskactions.h"
 
+#include "members/core/memberrecords.h"
+#include "ui/listgrid.h"
+
+#include <QAbstractItemModel>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QSet>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -143,4 +148,79 @@ TEST_F(QueryPlanTest, NewestFirstListsReadOnlyTheRowsTheyShow)
                 << sql.toStdString() << "\n" << plan.value(3).toString().toStdString();
     }
     EXPECT_EQ(newestFirst, 8);  // seven pages and the latest visit
+}
+
+// A part of three characters or more is found through the card number part
+// index, without reading the member table whole.
+TEST_F(QueryPlanTest, PartialLookupOfThreeCharactersUsesThePartIndex)
+{
+    addMember({{"hy_bh", "HY88001"}});
+    addMember({{"hy_bh", "hy88002"}});
+    StatementTrace trace;
+    EXPECT_EQ(desk::findMembersByCard(QStringLiteral("Y880"), true).size(), 2);
+    // The lookup's own statement; the others are the index's reads of itself.
+    const QStringList lookups = trace.statements.filter(QStringLiteral("from cy_hyxx a"));
+    ASSERT_EQ(lookups.size(), 1) << trace.statements.join("\n").toStdString();
+    EXPECT_TRUE(scannedLargeTables(lookups.first()).isEmpty()) << scannedLargeTables(lookups.first()).join("\n").toStdString();
+}
+
+// The pages as the lists read them (the first page, the next ones after the
+// last row read, the count and sums) neither sort a member's history nor
+// read a large table whole, and the purchase totals come from an index
+// alone; the member list reads its pages without sorting the members.
+TEST_F(QueryPlanTest, ListPagesAndTotalsReadOnlyWhatTheyShow)
+{
+    const QString sn = addMember({{"hy_bh", "8800"}, {"hk_sn", "02"}});
+    for (int i = 0; i < 3 * ui::ListGrid::PageSize; ++i)
+        insertRow("cy_hysk", {{"hy_sn", sn}, {"hs_rq", "2026-03-01 10:00:00"}});
+    const QVector<db::Statement> memberPages = {
+        desk::purchasesQuery(sn), desk::paymentsQuery(sn), desk::coachingLessonsQuery(sn), desk::redemptionsQuery(sn),
+        desk::leaveQuery(sn), {QStringLiteral("select * from cy_hysk where hy_sn=? order by id desc"), {sn}}};
+    const db::Statement memberList = members::memberListStatement(members::MemberFilter{});
+
+    const auto read = [](const db::Statement &page, const QVector<ui::GridSum> &sums) {
+        StatementTrace trace;
+        ui::ListGrid grid;
+        grid.setSums(sums);
+        grid.setQuery(page.sql, page.binds);
+        grid.view()->model()->fetchMore(QModelIndex());
+        grid.view()->model()->fetchMore(QModelIndex());
+        EXPECT_GE(grid.rowCount(), 0);  // the count and sums
+        return trace.statements;
+    };
+    const auto planOf = [](const QString &sql) {
+        QVariantList nulls;
+        for (int i = 0; i < sql.count(QLatin1Char('?')); ++i) nulls << QVariant();
+        QStringList details;
+        QSqlQuery plan = db::exec(QStringLiteral("explain query plan ") + sql, nulls);
+        while (plan.next()) details << plan.value(3).toString();
+        return details;
+    };
+
+    int afterKey = 0;
+    bool coveredTotals = false;
+    for (const db::Statement &page : memberPages) {
+        const bool purchases = page.sql == desk::purchasesQuery(sn).sql;
+        const QVector<ui::GridSum> sums =
+            purchases ? QVector<ui::GridSum>{{QStringLiteral("hx_sl"), QString()}, {QStringLiteral("hx_zje"), QString()}}
+                      : QVector<ui::GridSum>{};
+        for (const QString &sql : read(page, sums)) {
+            EXPECT_TRUE(scannedLargeTables(sql).isEmpty()) << sql.toStdString() << "\n"
+                                                           << scannedLargeTables(sql).join("\n").toStdString();
+            const QStringList plan = planOf(sql);
+            if (sql.contains(QLatin1String("grid_key"))) {
+                if (sql.contains(QRegularExpression(QStringLiteral("\\bid < [?:]")))) ++afterKey;
+                EXPECT_FALSE(plan.join("\n").contains(QLatin1String("FOR ORDER BY"))) << sql.toStdString();
+            }
+            if (purchases && sql.startsWith(QLatin1String("select count(*)")))
+                coveredTotals = plan.filter(QRegularExpression(QStringLiteral("^SEARCH a USING COVERING INDEX"))).size() == 1;
+        }
+    }
+    EXPECT_EQ(afterKey, 1);  // the visits, read past their first page by key
+    EXPECT_TRUE(coveredTotals);
+
+    addMember({{"hy_bh", "8801"}});
+    for (const QString &sql : read(memberList, {}))
+        if (sql.contains(QLatin1String("grid_key")))
+            EXPECT_FALSE(planOf(sql).join("\n").contains(QLatin1String("FOR ORDER BY"))) << sql.toStdString();
 }
