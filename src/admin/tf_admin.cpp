@@ -83,7 +83,7 @@ void TF_Admin::btnDelClick()
             return;
         }
     } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+        ui::showError(e, this);
         return;
     }
     openQ_Admin();

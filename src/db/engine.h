@@ -1,4 +1,6 @@
 #pragma once
+#include "db/sql.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -61,6 +63,19 @@ std::optional<qint64> highestNumber(const QString &table, const QString &numberE
 // rolls back. Called before the highest number is read. DbError outside a
 // write transaction, so no caller can take a number it does not hold.
 void reserveNumbers(const QString &table, const QString &column);
+
+// ---- statements and errors
+
+// The kind of fault of an error the engine of the connection reported.
+DbError::Kind errorKind(const QSqlDatabase &connection, const QSqlError &error);
+// True when the prepared statement changes the database (insert, update,
+// delete, table changes), false for a read.
+bool writesData(const QSqlQuery &query);
+// The SQL of a statement of the connection that has started reading and has
+// rows left, or empty when there is none. While such a read is open the
+// connection holds a read snapshot, and a write started then does not wait
+// for another desk (on SQLite it fails at once).
+QString openRead(const QSqlDatabase &connection);
 
 // ---- connections
 

@@ -4,6 +4,9 @@
 
 #include <QSqlError>
 
+#include <atomic>
+#include <cstdlib>
+
 namespace db {
 namespace {
 
@@ -13,6 +16,9 @@ thread_local int transactionDepth = 0;
 // Set when a nested transaction ends without commit: the outer one may not commit.
 thread_local bool rollbackOnly = false;
 
+// Writes left before the process stops (stopAfterWrites); 0: no stop.
+std::atomic<int> writesBeforeStop{0};
+
 QString errorText(const QSqlError &error)
 {
     QString text = error.databaseText();
@@ -20,9 +26,36 @@ QString errorText(const QSqlError &error)
     return text;
 }
 
+void countWrite()
+{
+    int left = writesBeforeStop.load();
+    while (left > 0 && !writesBeforeStop.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1) std::_Exit(stoppedAfterWrites);
+}
+
+// A write must not start while a read of the same connection is open: it
+// would fail at once instead of waiting for another desk.
+void refuseWriteOverOpenRead(const QSqlDatabase &connection, const QString &write)
+{
+    const QString read = openRead(connection);
+    if (!read.isEmpty())
+        throw DbError(QStringLiteral("\"%1\" was started while \"%2\" still had rows to read: it would not "
+                                     "wait for another desk")
+                          .arg(write.simplified(), read.simplified()));
+}
+
 }  // namespace
 
-DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+DbError::DbError(const QString &message, Kind kind)
+    : std::runtime_error(message.toStdString()), message_(message), kind_(kind)
+{
+}
+
+DbError::DbError(const QSqlDatabase &connection, const QSqlError &error)
+    : DbError(errorText(error), errorKind(connection, error))
+{
+}
 
 QSqlDatabase connection()
 {
@@ -34,19 +67,25 @@ void useConnection(const QString &name) { connectionName = name; }
 
 QSqlQuery exec(const QString &sql, const QVariantList &binds)
 {
-    QSqlQuery query(connection());
+    const QSqlDatabase database = connection();
+    QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw DbError(errorText(query.lastError()));
+    if (!query.prepare(sql)) throw DbError(database, query.lastError());
+    const bool writes = writesData(query);
+    if (writes && !inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
     for (const QVariant &value : binds) query.addBindValue(value);
-    if (!query.exec()) throw DbError(errorText(query.lastError()));
+    if (!query.exec()) throw DbError(database, query.lastError());
+    if (writes) countWrite();
     return query;
 }
 
 QVariant scalar(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery query = exec(sql, binds);
-    if (!query.next()) return QVariant();
-    return query.value(0);
+    QVariant value;
+    if (query.next()) value = query.value(0);
+    query.finish();
+    return value;
 }
 
 QString getScalar(const QString &sql, const QVariantList &binds)
@@ -64,7 +103,9 @@ int execSql(const QString &sql, const QVariantList &binds)
 bool exists(const QString &sql, const QVariantList &binds)
 {
     QSqlQuery query = exec(sql, binds);
-    return query.next();
+    const bool found = query.next();
+    query.finish();
+    return found;
 }
 
 bool bitOn(const QVariant &value)
@@ -87,8 +128,15 @@ Transaction::Transaction()
 {
     outer_ = transactionDepth == 0;
     if (outer_) {
-        QSqlQuery query(connection());
-        if (!query.exec(beginWriteStatement())) throw DbError(errorText(query.lastError()));
+        const QSqlDatabase database = connection();
+        // The same holds for the transaction's start; reported, not refused,
+        // while some callers still keep a query open over an action.
+        if (const QString read = openRead(database); !read.isEmpty())
+            qWarning("db::Transaction begins while \"%s\" still has rows to read: it will not wait for another "
+                     "desk's write",
+                     qPrintable(read.simplified()));
+        QSqlQuery query(database);
+        if (!query.exec(beginWriteStatement())) throw DbError(database, query.lastError());
     }
     ++transactionDepth;
 }
@@ -111,8 +159,9 @@ void Transaction::commit()
     if (done_) return;
     if (outer_ && rollbackOnly) throw DbError(QStringLiteral("transaction rolled back by an inner action"));
     if (outer_) {
-        QSqlQuery query(connection());
-        if (!query.exec(QStringLiteral("COMMIT"))) throw DbError(errorText(query.lastError()));
+        const QSqlDatabase database = connection();
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("COMMIT"))) throw DbError(database, query.lastError());
     }
     done_ = true;
     --transactionDepth;
@@ -125,7 +174,27 @@ QList<KeyText> keyTexts(const QString &sql, const QVariantList &binds)
     QSqlQuery q = exec(sql, binds);
     QList<KeyText> rows;
     while (q.next()) rows.append({q.value(0).toString(), q.value(1).toString()});
+    q.finish();
     return rows;
 }
+
+namespace {
+QString likeLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return escaped;
+}
+}  // namespace
+
+QString containsPattern(const QString &text) { return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%'); }
+
+QString prefixPattern(const QString &text) { return likeLiteral(text) + QLatin1Char('%'); }
+
+QString likeEscape() { return QStringLiteral(" escape '\\'"); }
+
+void stopAfterWrites(int n) { writesBeforeStop.store(n > 0 ? n : 0); }
 
 }  // namespace db

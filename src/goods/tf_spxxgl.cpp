@@ -240,7 +240,7 @@ void TF_Spxxgl::btnDele2Click()
             return;
         }
     } catch (const db::DbError &e) {
-        ui::showError(e.message(), this);
+        ui::showError(e, this);
         return;
     }
     reloadGoods();

@@ -166,7 +166,7 @@ public:
             endInsertRows();
         } catch (const db::DbError &e) {
             atEnd = true;
-            if (onFetchError) onFetchError(e.message());
+            if (onFetchError) onFetchError(errorText(e));
         }
     }
 
