@@ -29,9 +29,12 @@ int main(int argc, char **argv)
     }
 
     desk::TF_MainForm mainForm;
-    const db::OpenResult opened = db::openDatabase(db::defaultDatabasePath());
+    const QString path = db::defaultDatabasePath();
+    const db::OpenResult opened = db::openDatabase(path);
     if (!opened.ok) {
-        ui::showError(opened.error);
+        // Nothing can be done without the database: say which file it is and
+        // what is wrong with it, and end (the file is left as it was).
+        ui::showError(ui::openFailureText(path, opened));
         return 1;
     }
     if (!mainForm.start()) return 0;

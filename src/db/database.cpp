@@ -10,25 +10,60 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <optional>
+
 namespace db {
 namespace {
 
 QString defaultName() { return QString::fromLatin1(QSqlDatabase::defaultConnection); }
 
-// Opens the connection and sets it up; the engine's message when that fails.
-QString openNamed(const QString &path, const QString &name, bool creating)
+// Opens the connection and sets it up; the engine's error when that fails.
+std::optional<DbError> openNamed(const QString &path, const QString &name, bool creating)
 {
     QSqlDatabase database = addFileConnection(path, name);
-    if (!database.open()) {
-        const QSqlError error = database.lastError();
-        return error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    }
+    if (!database.open()) return DbError(database, database.lastError());
     try {
         setUpConnection(database, creating);
     } catch (const DbError &e) {
-        return e.message();
+        return e;
     }
-    return QString();
+    return std::nullopt;
+}
+
+void fail(OpenResult &result, const DbError &error)
+{
+    result.error = error.message();
+    result.kind = error.kind();
+}
+
+// A file of zero bytes holds nothing (a database file has at least its
+// header page), unless a journal beside it still holds pages.
+bool emptyFile(const QFileInfo &file)
+{
+    if (!file.exists() || file.size() != 0) return false;
+    const QFileInfo journal(file.filePath() + QStringLiteral("-wal"));
+    return !journal.exists() || journal.size() == 0;
+}
+
+// The tables the programs read before and at login (operators and roles,
+// the log, company data and parameters, the daily status refresh): without
+// them the file is not this club's database.
+const QStringList &startTables()
+{
+    static const QStringList tables{
+        QStringLiteral("cy_admin"),  QStringLiteral("cy_role"),    QStringLiteral("cy_log"),
+        QStringLiteral("cy_company"), QStringLiteral("cy_xtcs"),   QStringLiteral("cy_backup"),
+        QStringLiteral("cy_printset"), QStringLiteral("cy_hyxx"), QStringLiteral("cy_ygxx")};
+    return tables;
+}
+
+QStringList missingStartTables()
+{
+    QStringList missing;
+    for (const QString &table : startTables())
+        if (!exists(QStringLiteral("select name from sqlite_master where type='table' and name=?"), {table}))
+            missing << table;
+    return missing;
 }
 
 }  // namespace
@@ -46,21 +81,39 @@ OpenResult openDatabase(const QString &path)
     closeDatabase();
     const QFileInfo info(path);
     const bool existed = info.exists();
+    const bool empty = emptyFile(info);
+    const bool creating = !existed || empty;
     if (!existed) QDir().mkpath(info.absolutePath());
 
-    result.error = openNamed(path, defaultName(), !existed);
-    if (result.error.isEmpty() && !existed) {
+    bool failed = false;
+    if (const std::optional<DbError> error = openNamed(path, defaultName(), creating)) {
+        fail(result, *error);
+        failed = true;
+    }
+    if (!failed) {
         try {
-            initialiseDatabase();
-            ensureSkinTable();
-            result.created = true;
+            if (creating) {
+                initialiseDatabase();
+                ensureSkinTable();
+                result.created = true;
+            } else {
+                result.missingTables = missingStartTables();
+            }
         } catch (const DbError &e) {
-            result.error = e.message();
+            fail(result, e);
+            failed = true;
         }
     }
-    if (!result.error.isEmpty()) {
+    if (!failed && !result.missingTables.isEmpty()) {
+        result.error = QStringLiteral("缺少的表：") + result.missingTables.join(QStringLiteral("、"));
+        result.kind = DbError::Kind::MissingTable;
+        failed = true;
+    }
+    if (failed) {
         closeDatabase();
+        // A file this call made goes again; an empty one stays empty.
         if (!existed) QFile::remove(path);
+        else if (empty) QFile::resize(path, 0);
         return result;
     }
     result.ok = true;
@@ -75,8 +128,8 @@ OpenResult openConnection(const QString &path, const QString &name)
         result.error = QStringLiteral("no database file at ") + path;
         return result;
     }
-    result.error = openNamed(path, name, false);
-    if (!result.error.isEmpty()) {
+    if (const std::optional<DbError> error = openNamed(path, name, false)) {
+        fail(result, *error);
         closeConnection(name);
         return result;
     }

@@ -1,12 +1,19 @@
 #pragma once
+#include "db/sql.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace db {
 
 struct OpenResult {
     bool ok = false;
-    bool created = false;  // the file did not exist and was built
+    bool created = false;  // the file did not exist (or was empty) and was built
     QString error;         // the engine's message when !ok
+    DbError::Kind kind = DbError::Kind::Other;
+    // The tables of the club that the file lacks, when that is why it was
+    // not opened (kind MissingTable): another program's database.
+    QStringList missingTables;
 };
 
 // The database file: $CLUB_DB when set, else data/jsf.db below the program
@@ -14,8 +21,12 @@ struct OpenResult {
 QString defaultDatabasePath();
 
 // Opens the file on the default connection (WAL journal, full sync, waits
-// for other desks). A missing file is created with every table, the seed
-// rows and the skin row; an existing file is never changed.
+// for other desks). A missing file, or an empty one (zero bytes, as a copy
+// that never got its content leaves it), is created with every table, the
+// seed rows and the skin row; an existing file is never changed. A file
+// without the tables the programs read at start and login is not this
+// club's database: it is refused (kind MissingTable, missingTables) and left
+// as it is.
 OpenResult openDatabase(const QString &path);
 void closeDatabase();
 

@@ -2,8 +2,12 @@
 
 #include "db/sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 namespace db {
 namespace {
@@ -18,9 +22,50 @@ namespace {
 void run(const QSqlDatabase &connection, const QString &sql)
 {
     QSqlQuery query(connection);
-    if (!query.exec(sql)) {
-        const QSqlError error = query.lastError();
-        throw DbError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    if (!query.exec(sql)) throw DbError(connection, query.lastError());
+}
+
+// The SQLite handles behind a Qt connection and a Qt query; null when there
+// is none (not open, not prepared, another engine).
+sqlite3 *sqliteHandle(const QSqlDatabase &connection)
+{
+    if (!connection.isValid() || connection.driverName() != QLatin1String("QSQLITE") || !connection.driver())
+        return nullptr;
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+sqlite3_stmt *sqliteStatement(const QSqlQuery &query)
+{
+    if (!query.result()) return nullptr;
+    const QVariant handle = query.result()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt *const *>(handle.constData());
+}
+
+DbError::Kind sqliteErrorKind(int code, const QString &text)
+{
+    switch (code & 0xff) {  // the primary code of an extended one
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DbError::Kind::Busy;
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return DbError::Kind::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return DbError::Kind::ReadOnly;
+    case SQLITE_NOTADB:
+        return DbError::Kind::NotADatabase;
+    case SQLITE_CORRUPT:
+        return DbError::Kind::Damaged;
+    case SQLITE_ERROR:
+        // A missing table has no code of its own; the engine names it so.
+        if (text.startsWith(QLatin1String("no such table"))) return DbError::Kind::MissingTable;
+        return DbError::Kind::Other;
+    default:
+        return DbError::Kind::Other;
     }
 }
 
@@ -114,6 +159,35 @@ bool hasTrigramIndex(const QSqlDatabase &connection)
         return query.value(0).toInt() == 1 && (major > 3 || (major == 3 && minor >= 34));
     }();
     return has;
+}
+
+DbError::Kind errorKind(const QSqlDatabase &connection, const QSqlError &error)
+{
+    // PostgreSQL's codes get their kinds with that engine's step.
+    if (connection.driverName() == QLatin1String("QPSQL")) return DbError::Kind::Other;
+    bool isNumber = false;
+    const int code = error.nativeErrorCode().toInt(&isNumber);
+    if (!isNumber) return DbError::Kind::Other;
+    return sqliteErrorKind(code, error.databaseText());
+}
+
+bool writesData(const QSqlQuery &query)
+{
+    if (sqlite3_stmt *statement = sqliteStatement(query)) return sqlite3_stmt_readonly(statement) == 0;
+    const QString sql = query.lastQuery().trimmed();
+    return !sql.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+           && !sql.startsWith(QLatin1String("with"), Qt::CaseInsensitive);
+}
+
+QString openRead(const QSqlDatabase &connection)
+{
+    sqlite3 *handle = sqliteHandle(connection);
+    if (!handle) return QString();
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(handle, nullptr); statement;
+         statement = sqlite3_next_stmt(handle, statement))
+        if (sqlite3_stmt_busy(statement) && sqlite3_stmt_readonly(statement))
+            return QString::fromUtf8(sqlite3_sql(statement));
+    return QString();
 }
 
 QSqlDatabase addFileConnection(const QString &path, const QString &name)

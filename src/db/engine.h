@@ -1,4 +1,6 @@
 #pragma once
+#include "db/sql.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -68,6 +70,19 @@ void reserveNumbers(const QString &table, const QString &column);
 // (SQLite 3.34 and later with full-text search), so that a part of a card
 // number is found without reading every number.
 bool hasTrigramIndex(const QSqlDatabase &connection);
+
+// ---- statements and errors
+
+// The kind of fault of an error the engine of the connection reported.
+DbError::Kind errorKind(const QSqlDatabase &connection, const QSqlError &error);
+// True when the prepared statement changes the database (insert, update,
+// delete, table changes), false for a read.
+bool writesData(const QSqlQuery &query);
+// The SQL of a statement of the connection that has started reading and has
+// rows left, or empty when there is none. While such a read is open the
+// connection holds a read snapshot, and a write started then does not wait
+// for another desk (on SQLite it fails at once).
+QString openRead(const QSqlDatabase &connection);
 
 // ---- connections
 

@@ -6,6 +6,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <atomic>
+#include <cstdlib>
+
 namespace db {
 namespace {
 
@@ -14,6 +17,9 @@ thread_local QString connectionName;
 thread_local int transactionDepth = 0;
 // Set when a nested transaction ends without commit: the outer one may not commit.
 thread_local bool rollbackOnly = false;
+
+// Writes left before the process stops (stopAfterWrites); 0: no stop.
+std::atomic<int> writesBeforeStop{0};
 
 QString errorText(const QSqlError &error)
 {
@@ -60,7 +66,7 @@ QSqlQuery *keptSelect(const QSqlDatabase &db, const QString &sql)
     if (keptStatements.size() >= 256) keptStatements.clear();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw DbError(errorText(query.lastError()));
+    if (!query.prepare(sql)) throw DbError(db, query.lastError());
     it = keptStatements.insert(key, {handle, query});
     return &it->query;
 }
@@ -96,9 +102,36 @@ auto readKept(const QString &sql, const QVariantList &binds, Read read)
     return read(*kept);
 }
 
+void countWrite()
+{
+    int left = writesBeforeStop.load();
+    while (left > 0 && !writesBeforeStop.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1) std::_Exit(stoppedAfterWrites);
+}
+
+// A write must not start while a read of the same connection is open: it
+// would fail at once instead of waiting for another desk.
+void refuseWriteOverOpenRead(const QSqlDatabase &connection, const QString &write)
+{
+    const QString read = openRead(connection);
+    if (!read.isEmpty())
+        throw DbError(QStringLiteral("\"%1\" was started while \"%2\" still had rows to read: it would not "
+                                     "wait for another desk")
+                          .arg(write.simplified(), read.simplified()));
+}
+
 }  // namespace
 
-DbError::DbError(const QString &message) : std::runtime_error(message.toStdString()), message_(message) {}
+DbError::DbError(const QString &message, Kind kind)
+    : std::runtime_error(message.toStdString()), message_(message), kind_(kind)
+{
+}
+
+DbError::DbError(const QSqlDatabase &connection, const QSqlError &error)
+    : DbError(errorText(error), errorKind(connection, error))
+{
+}
 
 QSqlDatabase connection()
 {
@@ -110,22 +143,32 @@ void useConnection(const QString &name) { connectionName = name; }
 
 QSqlQuery exec(const QString &sql, const QVariantList &binds)
 {
-    const QSqlDatabase db = connection();
-    const QString key = keptKey(db, sql, true);
+    const QSqlDatabase database = connection();
+    const QString key = keptKey(database, sql, true);
     const auto it = keptStatements.find(key);
-    if (it != keptStatements.end() && db.isOpen() && it->handle == engineHandle(db)
-        && it->query.driver() == db.driver()) {
-        if (runKept(key, it->query, binds)) return it->query;
+    if (it != keptStatements.end() && database.isOpen() && it->handle == engineHandle(database)
+        && it->query.driver() == database.driver()) {
+        // Only writes are kept here.
+        if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
+        if (runKept(key, it->query, binds)) {
+            countWrite();
+            return it->query;
+        }
     }
-    QSqlQuery query(db);
+    QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) throw DbError(errorText(query.lastError()));
+    if (!query.prepare(sql)) throw DbError(database, query.lastError());
+    const bool writes = writesData(query);
+    if (writes && !inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
     for (const QVariant &value : binds) query.addBindValue(value);
-    if (!query.exec()) throw DbError(errorText(query.lastError()));
-    // A write has run to its end and holds nothing open: it is kept.
-    if (!query.isSelect() && engineHandle(db) && db.isOpen()) {
-        if (keptStatements.size() >= 256) keptStatements.clear();
-        keptStatements.insert(key, {engineHandle(db), query});
+    if (!query.exec()) throw DbError(database, query.lastError());
+    if (writes) {
+        countWrite();
+        // A write has run to its end and holds nothing open: it is kept.
+        if (engineHandle(database) && database.isOpen()) {
+            if (keptStatements.size() >= 256) keptStatements.clear();
+            keptStatements.insert(key, {engineHandle(database), query});
+        }
     }
     return query;
 }
@@ -172,8 +215,15 @@ Transaction::Transaction()
 {
     outer_ = transactionDepth == 0;
     if (outer_) {
-        QSqlQuery query(connection());
-        if (!query.exec(beginWriteStatement())) throw DbError(errorText(query.lastError()));
+        const QSqlDatabase database = connection();
+        // The same holds for the transaction's start; reported, not refused,
+        // while some callers still keep a query open over an action.
+        if (const QString read = openRead(database); !read.isEmpty())
+            qWarning("db::Transaction begins while \"%s\" still has rows to read: it will not wait for another "
+                     "desk's write",
+                     qPrintable(read.simplified()));
+        QSqlQuery query(database);
+        if (!query.exec(beginWriteStatement())) throw DbError(database, query.lastError());
     }
     ++transactionDepth;
 }
@@ -196,8 +246,9 @@ void Transaction::commit()
     if (done_) return;
     if (outer_ && rollbackOnly) throw DbError(QStringLiteral("transaction rolled back by an inner action"));
     if (outer_) {
-        QSqlQuery query(connection());
-        if (!query.exec(QStringLiteral("COMMIT"))) throw DbError(errorText(query.lastError()));
+        const QSqlDatabase database = connection();
+        QSqlQuery query(database);
+        if (!query.exec(QStringLiteral("COMMIT"))) throw DbError(database, query.lastError());
     }
     done_ = true;
     --transactionDepth;
@@ -213,5 +264,24 @@ QList<KeyText> keyTexts(const QString &sql, const QVariantList &binds)
         return rows;
     });
 }
+
+namespace {
+QString likeLiteral(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return escaped;
+}
+}  // namespace
+
+QString containsPattern(const QString &text) { return QLatin1Char('%') + likeLiteral(text) + QLatin1Char('%'); }
+
+QString prefixPattern(const QString &text) { return likeLiteral(text) + QLatin1Char('%'); }
+
+QString likeEscape() { return QStringLiteral(" escape '\\'"); }
+
+void stopAfterWrites(int n) { writesBeforeStop.store(n > 0 ? n : 0); }
 
 }  // namespace db

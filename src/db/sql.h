@@ -7,19 +7,46 @@
 #include <QVariantList>
 #include <stdexcept>
 
+class QSqlError;
+
 // The query helpers every screen and routine runs its SQL through. Values
 // typed by an operator or read from a file are always bound ("?"), never
 // spliced into the text. A database error throws DbError carrying the
-// engine's message; the form that started the action shows it and stops.
+// engine's message and the kind of fault; the form that started the action
+// shows it and stops.
+//
+// No read is left open when a write starts: a select whose rows are not all
+// read holds the connection's read snapshot, and a write begun then does not
+// wait for another desk's write to end but fails at once ("database is
+// locked"). Read the rows you need, let the query go (or finish() it), then
+// write. exec() refuses such a write outside a Transaction, so the fault
+// shows in every test that runs the code, not only when two desks meet; a
+// Transaction started over an open read is reported as a warning.
 namespace db {
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message);
+    // The kinds of fault the operator is told apart, each with its own
+    // sentence; the engine's message follows as the detail.
+    enum class Kind {
+        Busy,          // another desk holds the database and the wait ran out
+        DiskFull,      // no room left on the disk, or the disk failed to read or write
+        ReadOnly,      // the file or its folder may not be written
+        NotADatabase,  // the file is not a database (or another program's encrypted one)
+        Damaged,       // the file is damaged
+        MissingTable,  // a table of the club is not in the file
+        Other,
+    };
+    explicit DbError(const QString &message, Kind kind = Kind::Other);
+    // An error the engine of the connection reported, classified by its
+    // native error code.
+    DbError(const QSqlDatabase &connection, const QSqlError &error);
     QString message() const { return message_; }
+    Kind kind() const { return kind_; }
 
 private:
     QString message_;
+    Kind kind_ = Kind::Other;
 };
 
 // An SQL text with its bound values: a list's query, a filter's condition.
@@ -43,9 +70,14 @@ QSqlDatabase connection();
 void useConnection(const QString &name);
 
 // Prepares, binds and executes; the returned query is positioned before its
-// first row. Throws DbError.
+// first row. Throws DbError; also when the statement writes outside a
+// Transaction while a select of this connection still has rows to read (see
+// above).
 QSqlQuery exec(const QString &sql, const QVariantList &binds = {});
 
+// The helpers below read what they return and finish their query before
+// they return: nothing stays open behind them.
+//
 // First column of the first row; null when there is no row.
 QVariant scalar(const QString &sql, const QVariantList &binds = {});
 // First column of the first row as text; empty when there is no row or the
@@ -84,5 +116,21 @@ private:
 
 // True while a Transaction is open on this thread.
 bool inWriteTransaction();
+
+// Typed text as a LIKE pattern that finds it anywhere ("%text%"), its own
+// "%", "_" and backslash taken literally; used as "column like ? escape '\'"
+// (likeEscape). Every search of typed text builds its pattern here.
+QString containsPattern(const QString &text);
+// The same for text at the start ("text%").
+QString prefixPattern(const QString &text);
+// The escape clause that goes with both patterns: " escape '\'".
+QString likeEscape();
+
+// For the crash tests: the process ends at once, as if it were killed, right
+// after its n-th write statement from now on (counting every insert, update,
+// delete or table change run through exec on any connection); its exit code
+// is stoppedAfterWrites. 0 turns the stop off.
+void stopAfterWrites(int n);
+inline constexpr int stoppedAfterWrites = 86;
 
 }  // namespace db

@@ -126,6 +126,7 @@ void TF_MainForm::buildStatusBar()
     statusBar()->addWidget(RzStatusPane_Clock);
     statusBar()->addWidget(RzStatusPane_Btns);
     statusBar()->addWidget(RzStatusPane_Help, 1);
+    ui::setActionStatusBar(statusBar());
     updateOperatorPane();
     tickClock();
 }

@@ -8,11 +8,21 @@
 #include <type_traits>
 #include <utility>
 
+class QStatusBar;
+
 // The chores every form shares: running an action, and keeping a screen.
 namespace ui {
 
-// Shows the wait cursor while an action runs (a write may wait for another
-// desk to finish its own).
+// The status bar that tells the operator an action is at work: the main
+// window registers its own. While an action waits for another desk the
+// window cannot repaint; the text is painted before the action starts, so
+// the operator sees what is going on.
+void setActionStatusBar(QStatusBar *bar);
+// What the status bar shows while an action runs.
+QString actionStatusText();
+
+// Shows the wait cursor and the status text while an action runs (a write
+// may wait for another desk to finish its own).
 class BusyCursor {
 public:
     BusyCursor();
@@ -23,8 +33,9 @@ public:
 
 // Runs an action started from a form. An action that returns a QString
 // returns its refusal, or an empty text when it went through; a refusal is
-// shown with showInfo. A database error is shown with showError and ends the
-// action. True when the action went through.
+// shown with showInfo. A database error is shown with showError (what kind
+// of fault, then the engine's message; a wait for another desk that ran out
+// says so) and ends the action. True when the action went through.
 template <typename Action>
 bool runAction(QWidget *parent, Action &&action)
 {
@@ -41,7 +52,7 @@ bool runAction(QWidget *parent, Action &&action)
         }
         return true;
     } catch (const db::DbError &e) {
-        showError(e.message(), parent);
+        showError(e, parent);
         return false;
     }
 }

@@ -87,7 +87,7 @@ bool exportGrid(ListGrid *grid, QWidget *parent)
         else
             error = writeXls(path, data);
     } catch (const db::DbError &e) {
-        error = e.message();
+        error = errorText(e);
     }
     if (!error.isEmpty()) {
         showError(error, parent);

@@ -435,7 +435,7 @@ public:
             endInsertRows();
         } catch (const db::DbError &e) {
             reader.atEnd = true;
-            if (onFetchError) onFetchError(e.message());
+            if (onFetchError) onFetchError(errorText(e));
         }
     }
 
@@ -696,7 +696,7 @@ void ListGrid::loadTotals() const
         total_ = loadedRowCount();
         sumValues_.clear();
         QPointer<ListGrid> self(const_cast<ListGrid *>(this));
-        const QString message = e.message();
+        const QString message = errorText(e);
         QTimer::singleShot(0, [self, message] {
             if (self) showError(message, self);
         });
@@ -786,7 +786,7 @@ void ListGrid::showEvent(QShowEvent *event)
         try {
             runQuery(sql_, binds_, true);
         } catch (const db::DbError &e) {
-            showError(e.message(), this);
+            showError(e, this);
         }
     });
 }

@@ -1,4 +1,7 @@
 #pragma once
+#include "db/database.h"
+#include "db/sql.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -11,8 +14,18 @@ namespace ui {
 
 void showInfo(const QString &text, QWidget *parent = nullptr);
 bool askYesNo(const QString &text, QWidget *parent = nullptr);
-// A database error: the engine's message, then the action stops.
+// An error: the text in a box titled "系统提示", then the action stops.
 void showError(const QString &text, QWidget *parent = nullptr);
+// A database error: a sentence telling the operator what kind of fault it
+// is (errorText), then the action stops.
+void showError(const db::DbError &error, QWidget *parent = nullptr);
+// The operator's sentence for a kind of database fault.
+QString errorSentence(db::DbError::Kind kind);
+// The sentence, then on its own line the engine's message.
+QString errorText(const db::DbError &error);
+// Why the program cannot start on the database file at path: the file, what
+// is wrong with it, and that the program ends.
+QString openFailureText(const QString &path, const db::OpenResult &result);
 
 // Tests replace the boxes: every text shown is recorded, questions are
 // answered from the script (Yes when it runs out).

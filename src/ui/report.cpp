@@ -160,7 +160,7 @@ void printGrid(ListGrid *grid, const GridReport &report, QWidget *parent)
     try {
         html = gridReportHtml(grid, report);
     } catch (const db::DbError &e) {
-        showError(e.message(), parent);
+        showError(e, parent);
         return;
     }
     ReportPreview::show(html, parent);

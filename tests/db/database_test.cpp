@@ -2,7 +2,9 @@
 #include "db/schema.h"
 #include "db/sql.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +60,57 @@ TEST(Database, AFileThatIsNoDatabaseReportsTheEnginesMessage)
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_TRUE(QFile::exists(path));  // the operator's file is left alone
     db::closeDatabase();
+}
+
+
+TEST(Database, AnEmptyFileIsBuiltLikeAMissingOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/jsf.db");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const db::OpenResult result = db::openDatabase(path);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.created);
+    EXPECT_EQ(tableCount(), db::tableNames().size() + 1);
+    EXPECT_EQ(db::getScalar(QStringLiteral("select a_name from cy_admin")), QStringLiteral("admin"));
+    EXPECT_EQ(db::getScalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    db::closeDatabase();
+}
+
+// Another program's SQLite file: none of the club's tables. It is refused
+// before anything reads or writes it, and its bytes stay as they were.
+TEST(Database, AnotherProgramsDatabaseIsRefusedAndLeftAlone)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/jsf.db");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another program"));
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("create table customers (id integer primary key, name text)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into customers (name) values ('someone')")));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("another program"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    const db::OpenResult result = db::openDatabase(path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.created);
+    EXPECT_EQ(result.kind, db::DbError::Kind::MissingTable);
+    EXPECT_TRUE(result.missingTables.contains(QStringLiteral("cy_admin")));
+    EXPECT_FALSE(db::connection().isOpen());
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("jsf.db")});
 }
 
 }  // namespace

@@ -245,6 +245,18 @@ TEST_F(MemberTest, KeyCannotWidenTheSearch)
     EXPECT_EQ(listCards({QStringLiteral("' or 1=1 or '")}), QStringList());
 }
 
+TEST_F(MemberTest, TypedWildcardsFindOnlyMembersContainingThem)
+{
+    create(member(QStringLiteral("A_1"), QStringLiteral("张三")));
+    create(member(QStringLiteral("AX1"), QStringLiteral("李四")));
+    const QString percent = create(member(QStringLiteral("50%"), QStringLiteral("王五")));
+    const QString storedPercent = value(QStringLiteral("hy_bh"), percent);  // as the desk cleaned it
+    EXPECT_EQ(listCards({QStringLiteral("_")}), QStringList{"A_1"});
+    EXPECT_EQ(listCards({QStringLiteral("a_")}), QStringList{"A_1"});
+    EXPECT_EQ(listCards({QStringLiteral("%")}), QStringList{storedPercent});
+    EXPECT_EQ(listCards({QStringLiteral("\\")}), QStringList());
+}
+
 TEST_F(MemberTest, CancelAndRestore)
 {
     const QString sn = create(member(QStringLiteral("C1"), QStringLiteral("张三")));

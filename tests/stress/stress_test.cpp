@@ -4,12 +4,15 @@
 // and no action is left half-written.
 #include "support/testdb.h"
 
+#include "db/database.h"
 #include "db/money.h"
+#include "db/schema.h"
 #include "db/sql.h"
 #include "members/core/memberrecords.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -161,6 +164,78 @@ TEST_F(StressTest, FourDesksAndTheTerminalKeepEveryCounterAndNumber)
     EXPECT_GT(db::scalar(QStringLiteral("select count(*) from cy_hysk where hs_zt=0")).toInt(), 0);
     expectConsistent();
     RecordProperty("seconds", int(timer.elapsed() / 1000));
+}
+
+// The club's state that an action changes: the rows of every table (but the
+// operators' scratch carts) and the counters of the members and goods.
+QString clubState()
+{
+    QStringList state;
+    for (const QString &table : db::tableNames()) {
+        if (table == QLatin1String("cy_tempspxf") || table == QLatin1String("cy_dhsptmp")) continue;
+        state << table + QLatin1Char('=') + db::getScalar(QStringLiteral("select count(*) from ") + table);
+    }
+    state << QString::fromStdString(queryRows(QStringLiteral(
+        "select sum(hy_yxcs),sum(hy_xfcs),sum(hy_zhje),sum(hy_zje),sum(hy_jf),sum(hy_kkrq<>'') from cy_hyxx")));
+    state << QString::fromStdString(queryRows(QStringLiteral("select sum(g_kc),sum(g_xspl) from cy_goods")));
+    return state.join(QLatin1Char(' '));
+}
+
+// A desk dies right after each write statement of an action in turn (the
+// first, the second, ... until the action ends by itself): afterwards all of
+// the action's rows are there, or none of them.
+TEST_F(StressTest, AnActionStoppedAfterAnyOfItsWritesLeavesAllOrNothing)
+{
+    const QString base = dbPath() + QStringLiteral(".base");
+    const QString copy = dbPath() + QStringLiteral(".run");
+    db::closeDatabase();  // the file is whole once its journal is written back
+    ASSERT_TRUE(QFile::copy(dbPath(), base));
+
+    for (const char *action : {"checkin", "sale", "renewal", "topup", "newmember"}) {
+        QString before, after;
+        QStringList stopped;  // the state after each stop, by its write
+        bool finished = false;
+        for (int stop = 1; stop <= 60 && !finished; ++stop) {
+            for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(suffix));
+            ASSERT_TRUE(QFile::copy(base, copy));
+            if (before.isEmpty()) {
+                ASSERT_TRUE(db::openDatabase(copy).ok);
+                before = clubState();
+                db::closeDatabase();
+            }
+            QProcess worker;
+            worker.start(workerPath(), {copy, QStringLiteral("desk1"), QStringLiteral("7"), QStringLiteral("1"),
+                                        QLatin1String(action), QStringLiteral("stop=%1").arg(stop)});
+            ASSERT_TRUE(worker.waitForFinished(30000)) << action;
+            const QString err = QString::fromUtf8(worker.readAllStandardError());
+            ASSERT_EQ(worker.exitStatus(), QProcess::NormalExit) << action;
+            const QString out = QString::fromUtf8(worker.readAllStandardOutput());
+            ASSERT_TRUE(worker.exitCode() == db::stoppedAfterWrites || worker.exitCode() == 0)
+                << action << " stop=" << stop << ": " << qPrintable(err);
+            finished = worker.exitCode() == 0;
+            if (finished)
+                EXPECT_TRUE(out.contains(QLatin1String("refused=0 errors=0")))
+                    << action << ": the action did not go through: " << qPrintable(out);
+
+            ASSERT_TRUE(db::openDatabase(copy).ok);
+            if (finished)
+                after = clubState();
+            else
+                stopped << clubState();
+            SCOPED_TRACE(std::string(action) + " stopped after write " + std::to_string(stop));
+            expectConsistent();
+            db::closeDatabase();
+        }
+        ASSERT_TRUE(finished) << action << " did not end within 60 writes";
+        EXPECT_NE(before, after) << action;
+        EXPECT_FALSE(stopped.isEmpty()) << action;
+        for (int i = 0; i < stopped.size(); ++i)
+            EXPECT_TRUE(stopped[i] == before || stopped[i] == after)
+                << action << " stopped after write " << i + 1 << " left part of its rows:\n  before "
+                << qPrintable(before) << "\n  after  " << qPrintable(after) << "\n  left   " << qPrintable(stopped[i]);
+    }
+    QFile::remove(copy);
+    ASSERT_TRUE(db::openDatabase(dbPath()).ok);  // for the fixture's end
 }
 
 TEST_F(StressTest, ADeskKilledMidActionLeavesNoHalfWrittenAction)

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,14 +15,17 @@
 
 namespace {
 
-QString generate(const QTemporaryDir &dir, const QString &name, const QString &seed)
+// The club's present: "--until" and a day, or "--now" and a moment.
+QString generate(const QTemporaryDir &dir, const QString &name, const QString &seed,
+                 const QStringList &present = {QStringLiteral("--until"), QStringLiteral("2026-03-15")})
 {
     const QString path = dir.path() + QLatin1Char('/') + name;
     QProcess tool;
     tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/clubdata"),
-               {QStringLiteral("demo"), QStringLiteral("--members"), QStringLiteral("400"), QStringLiteral("--years"),
-                QStringLiteral("2"), QStringLiteral("--seed"), seed, QStringLiteral("--until"),
-                QStringLiteral("2026-03-15"), QStringLiteral("--db"), path});
+               QStringList{QStringLiteral("demo"), QStringLiteral("--members"), QStringLiteral("400"),
+                           QStringLiteral("--years"), QStringLiteral("2"), QStringLiteral("--seed"), seed,
+                           QStringLiteral("--db"), path}
+                   + present);
     EXPECT_TRUE(tool.waitForFinished(60000));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     return path;
@@ -108,6 +112,47 @@ TEST_F(ClubDataTest, CountersAgreeWithTheLedgers)
                                   "(select count(*) from cy_hyxx a where a.yg_sn=y.yg_sn)<>1")),
               "");
     EXPECT_EQ(queryRows(QStringLiteral("select hy_bh from cy_hyxx group by hy_bh having count(*)>1")), "");
+}
+
+// Every moment of business (visits, sales, payments, the log, rentals,
+// receipts, leave records, joining and opening) of the open database at or
+// before the moment: the rows that are later.
+std::string rowsAfter(const QString &moment)
+{
+    const char *const columns[][2] = {
+        {"cy_hysk", "hs_rq"},   {"cy_hyxf", "hx_rq"},   {"cy_jelj", "lj_rq"}, {"cy_hyjfjl", "xf_rq"},
+        {"cy_log", "log_time"}, {"cy_ygczjl", "yc_rq"}, {"cy_ygjf", "yj_rq"}, {"cy_jhd", "j_jhrq"},
+        {"cy_hyqj", "hq_qjrq"}, {"cy_hyxx", "hy_jrrq"}, {"cy_hyxx", "hy_kkrq"},
+    };
+    std::string later;
+    for (const auto &c : columns)
+        later += queryRows(QStringLiteral("select '%2.%1',%1 from %2 where %1>'%3' limit 3")
+                               .arg(QLatin1String(c[1]), QLatin1String(c[0]), moment));
+    return later;
+}
+
+// Nothing the club did lies after its present moment; its business runs up
+// to the last day that closed before it.
+TEST_F(ClubDataTest, NothingLiesAfterThePresentMoment)
+{
+    const QString path = generate(dir, QStringLiteral("club.db"), QStringLiteral("5"),
+                                  {QStringLiteral("--now"), QStringLiteral("2026-03-15 10:30:00")});
+    ASSERT_TRUE(db::openDatabase(path).ok);
+    EXPECT_EQ(rowsAfter(QStringLiteral("2026-03-15 10:30:00")), "");
+    // The last week was a week of business, the present day has not begun.
+    EXPECT_GT(db::scalar(QStringLiteral("select count(*) from cy_hysk where hs_rq>='2026-03-08'")).toInt(), 0);
+    EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_hysk where hs_rq>='2026-03-15'")).toInt(), 0);
+    // A card whose expiry is today is expired today.
+    EXPECT_EQ(queryRows(QStringLiteral("select hy_sn from cy_hyxx where hy_status=0 and hy_dqrq<>'' "
+                                       "and hy_dqrq<='2026-03-15'")),
+              "");
+    db::closeDatabase();
+
+    // Without a present of its own the club's present is the system clock.
+    const QString now = generate(dir, QStringLiteral("now.db"), QStringLiteral("5"), {});
+    const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    ASSERT_TRUE(db::openDatabase(now).ok);
+    EXPECT_EQ(rowsAfter(after), "");
 }
 
 TEST_F(ClubDataTest, ASeedGivesTheSameClub)

@@ -1,7 +1,14 @@
 // clubdata: fills a new club database with a realistic, deterministic club.
 //
 //   clubdata demo --members N --years Y --seed S [--db FILE]
-//                 [--visits V] [--sale-lines L] [--payments P] [--until yyyy-MM-dd]
+//                 [--visits V] [--sale-lines L] [--payments P]
+//                 [--until yyyy-MM-dd | --now "yyyy-MM-dd hh:mm:ss"]
+//
+// The club's present moment is the system clock, the end of the --until day,
+// or --now. Nothing the club did lies after it: its business runs through
+// the last day that closed before the present (a present before the evening
+// closing leaves that day without visits yet); only expiry dates, leave
+// periods and rentals reach beyond it, as they do in a running club.
 //
 // The file is created through db::openDatabase (our schema, indexes and seed
 // rows); the club is then written with prepared statements in large
@@ -50,7 +57,7 @@ struct Options {
     qint64 visits = -1;     // totals; -1: derived from members and years
     qint64 saleLines = -1;
     qint64 payments = -1;
-    QDate until;
+    QDateTime now;  // the club's present moment
 };
 
 [[noreturn]] void usage(const char *message = nullptr)
@@ -58,7 +65,8 @@ struct Options {
     if (message) std::fprintf(stderr, "clubdata: %s\n", message);
     std::fprintf(stderr,
                  "usage: clubdata demo --members N --years Y --seed S [--db FILE]\n"
-                 "                [--visits V] [--sale-lines L] [--payments P] [--until yyyy-MM-dd]\n");
+                 "                [--visits V] [--sale-lines L] [--payments P]\n"
+                 "                [--until yyyy-MM-dd | --now \"yyyy-MM-dd hh:mm:ss\"]\n");
     std::exit(2);
 }
 
@@ -79,14 +87,22 @@ Options parseOptions(const QStringList &args)
         else if (key == QLatin1String("--sale-lines")) o.saleLines = value.toLongLong(&ok);
         else if (key == QLatin1String("--payments")) o.payments = value.toLongLong(&ok);
         else if (key == QLatin1String("--until")) {
-            o.until = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
-            ok = o.until.isValid();
+            const QDate until = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+            ok = until.isValid() && !o.now.isValid();
+            o.now = QDateTime(until, QTime(23, 59, 59));
+        } else if (key == QLatin1String("--now")) {
+            ok = !o.now.isValid();
+            o.now = QDateTime::fromString(value, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+            ok = ok && o.now.isValid();
         } else usage("unknown option");
         if (!ok) usage("bad value");
     }
     if (o.members < 1 || o.years < 1) usage("members and years must be positive");
     if (o.dbPath.isEmpty()) o.dbPath = db::defaultDatabasePath();
-    if (!o.until.isValid()) o.until = QDate::currentDate();
+    if (!o.now.isValid()) {
+        const QDateTime system = QDateTime::currentDateTime();
+        o.now = QDateTime(system.date(), QTime(system.time().hour(), system.time().minute(), system.time().second()));
+    }
     const qint64 memberYears = qint64(o.members) * o.years;
     if (o.visits < 0) o.visits = memberYears * 4;
     if (o.saleLines < 0) o.saleLines = memberYears * 2;
@@ -119,13 +135,20 @@ private:
 // first midnight.
 struct Calendar {
     QDate first;
-    int days = 0;
+    int days = 0;        // days of business, the last one closed before the present
+    int presentDay = 0;  // the day of the present moment (the last day or the next)
+    qint64 present = 0;  // the present moment
     std::vector<std::string> dayText;  // "yyyy-MM-dd"
     std::vector<int> weekday;          // 1 Monday .. 7 Sunday
 
-    void init(const QDate &from, const QDate &until)
+    // Business from `from` through the last day whose business is over at
+    // `now` (the club closes by 23:00: that day itself when now is later).
+    void init(const QDate &from, const QDateTime &now)
     {
         first = from;
+        presentDay = int(from.daysTo(now.date()));
+        present = qint64(presentDay) * 86400 + now.time().msecsSinceStartOfDay() / 1000;
+        const QDate until = now.time() >= QTime(23, 0) ? now.date() : now.date().addDays(-1);
         days = int(from.daysTo(until)) + 1;
         dayText.reserve(size_t(days) + 800);
         for (int d = 0; d < days + 800; ++d) {
@@ -140,8 +163,11 @@ struct Calendar {
         if (day >= 0 && size_t(day) < dayText.size()) return dayText[size_t(day)];
         return first.addDays(day).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     }
+    // A moment of the club's business; never after the present (however
+    // many sales one visit brings).
     std::string moment(qint64 seconds) const
     {
+        seconds = std::min(seconds, present);
         const int day = int(seconds / 86400);
         const int rest = int(seconds % 86400);
         char buffer[16];
@@ -670,7 +696,7 @@ void simulateMember(Club &club, int mi, int visitCount, qint64 lineCount, int to
         }
     }
     // A card whose expiry has come is expired; a few members cancelled.
-    if (m.expiry >= 0 && m.expiry <= lastDay) m.status = 1;
+    if (m.expiry >= 0 && m.expiry <= cal.presentDay) m.status = 1;
     if (random.chance(0.01)) m.status = 2;
 }
 
@@ -1026,7 +1052,7 @@ int generate(const Options &o)
         return 1;
     }
     const auto started = std::chrono::steady_clock::now();
-    db::Clock::setFixed(QDateTime(o.until, QTime(22, 0)));
+    db::Clock::setFixed(o.now);
     const db::OpenResult opened = db::openDatabase(o.dbPath);
     if (!opened.ok) {
         std::fprintf(stderr, "clubdata: %s\n", qPrintable(opened.error));
@@ -1034,7 +1060,7 @@ int generate(const Options &o)
     }
 
     Club club(o);
-    club.calendar.init(o.until.addYears(-o.years).addDays(1), o.until);
+    club.calendar.init(o.now.date().addYears(-o.years).addDays(1), o.now);
     club.goodsLines.assign(goodsList.size(), 0);
     club.goodsMonthly.assign(goodsList.size(), {});
     for (size_t i = 0; i < goodsList.size(); ++i)

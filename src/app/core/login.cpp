@@ -13,15 +13,32 @@ QList<db::KeyText> operatorNames()
     return db::keyTexts(QStringLiteral("select a_sn,a_name from cy_admin order by id"));
 }
 
-bool logIn(const QString &operatorName, const QString &typedPassword)
+namespace {
+
+struct OperatorRow {
+    QString name, role, storedPassword;
+};
+
+// The operators of that name, read whole: the log row written after a
+// match must not start while this read is still open.
+QList<OperatorRow> operatorsNamed(const QString &operatorName)
 {
+    QList<OperatorRow> rows;
     QSqlQuery query = db::exec(QStringLiteral("select a_name, r_sn, a_pwd from cy_admin where a_name=? order by id"),
                                {operatorName});
-    while (query.next()) {
-        if (!db::verifyPassword(query.value(2).toString(), typedPassword)) continue;
+    while (query.next()) rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    return rows;
+}
+
+}  // namespace
+
+bool logIn(const QString &operatorName, const QString &typedPassword)
+{
+    for (const OperatorRow &row : operatorsNamed(operatorName)) {
+        if (!db::verifyPassword(row.storedPassword, typedPassword)) continue;
         Session &s = session();
-        s.currentOperator = query.value(0).toString();
-        s.currentRole = query.value(1).toString();
+        s.currentOperator = row.name;
+        s.currentRole = row.role;
         s.dbFileName = QStringLiteral("jsf.db");
         s.accountSetName = QStringLiteral("系统默认帐套");
         writeLog(QStringLiteral("登录系统"));

@@ -15,17 +15,6 @@
 namespace desk {
 namespace {
 
-// A LIKE pattern that finds the text anywhere, its own "%", "_" and "\"
-// taken literally (with escape '\').
-QString containsPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 QString text(const QSqlQuery &query, const char *column) { return query.value(QLatin1String(column)).toString(); }
 
 QString numberText(const QVariant &value) { return value.isNull() ? QString() : QString::number(value.toLongLong()); }
@@ -49,8 +38,8 @@ QList<MemberListRow> findMembersByCard(const QString &typed, bool partial)
     QStringList patterns;
     for (const QString &form : forms) {
         if (partial) {
-            conditions << QStringLiteral("a.hy_bh like ? escape '\\'");
-            patterns << containsPattern(form);
+            conditions << QStringLiteral("a.hy_bh like ?") + db::likeEscape();
+            patterns << db::containsPattern(form);
             binds << patterns.last();
         } else {
             conditions << QStringLiteral("a.hy_bh=?");

@@ -12,17 +12,6 @@ using db::Money;
 
 namespace {
 
-// A typed text as a LIKE pattern that matches it literally ("%" and "_"
-// stand for themselves), for use with escape '\'.
-QString likeLiteral(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return escaped;
-}
-
 bool allDigits(const QString &text)
 {
     for (const QChar c : text)
@@ -136,9 +125,10 @@ QString removeClassBranch(int cid, bool guardBuiltIn)
 QString findClassByPrefix(const QString &text)
 {
     if (text.isEmpty()) return QString();
-    const QString pattern = likeLiteral(text) + QLatin1Char('%');
-    return db::getScalar(QStringLiteral("select gc_name from cy_goodsclass where (gc_jm like ? escape '\\' "
-                                        "or gc_name like ? escape '\\') and gc_pid<>0 order by id limit 1"),
+    const QString pattern = db::prefixPattern(text);
+    return db::getScalar(QStringLiteral("select gc_name from cy_goodsclass where (gc_jm like ?%1 "
+                                        "or gc_name like ?%1) and gc_pid<>0 order by id limit 1")
+                             .arg(db::likeEscape()),
                          {pattern, pattern});
 }
 
@@ -150,11 +140,9 @@ QString keyCondition(const QString &prefix, const QString &key, QVariantList &bi
 {
     const QString k = key.trimmed();
     if (k.isEmpty()) return QString();
-    const QString pattern = QLatin1Char('%') + likeLiteral(k) + QLatin1Char('%');
+    const QString pattern = db::containsPattern(k);
     binds << pattern << pattern << pattern;
-    return QStringLiteral(" and (%1g_jm like ? escape '\\' or %1g_name like ? escape '\\' or "
-                          "%1g_sn like ? escape '\\')")
-        .arg(prefix);
+    return QStringLiteral(" and (%1g_jm like ?%2 or %1g_name like ?%2 or %1g_sn like ?%2)").arg(prefix, db::likeEscape());
 }
 
 }  // namespace

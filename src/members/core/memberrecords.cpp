@@ -72,9 +72,10 @@ QString statusText(int status)
 db::Statement memberListStatement(const MemberFilter &filter)
 {
     db::Statement s;
-    const QString key = QLatin1Char('%') + db::cleanInput(filter.key.trimmed()) + QLatin1Char('%');
+    const QString key = db::containsPattern(db::cleanInput(filter.key.trimmed()));
     s.sql = listHead()
-            + QStringLiteral(" and (a.hy_bh like ? or a.hy_jm like ? or a.hy_name like ? or a.hy_sn like ?) ");
+            + QStringLiteral(" and (a.hy_bh like ?%1 or a.hy_jm like ?%1 or a.hy_name like ?%1 or a.hy_sn like ?%1) ")
+                  .arg(db::likeEscape());
     s.binds << key << key << key << key;
     if (filter.typeKey != QLatin1String("-1") && !filter.typeKey.isEmpty()) {
         s.sql += QStringLiteral(" and a.hk_sn=? ");
