@@ -1,6 +1,7 @@
 #include "db/database.h"
 #include "db/schema.h"
 #include "db/sql.h"
+#include "support/testdb.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,21 +86,9 @@ TEST(Database, AnotherProgramsDatabaseIsRefusedAndLeftAlone)
 {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/jsf.db");
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another program"));
-        other.setDatabaseName(path);
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
-        ASSERT_TRUE(q.exec(QStringLiteral("create table customers (id integer primary key, name text)")));
-        ASSERT_TRUE(q.exec(QStringLiteral("insert into customers (name) values ('someone')")));
-        q.finish();
-        other.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("another program"));
+    const QByteArray before = writeForeignDatabase(path);
+    ASSERT_FALSE(before.isEmpty());
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray before = file.readAll();
-    file.close();
 
     const db::OpenResult result = db::openDatabase(path);
     EXPECT_FALSE(result.ok);

@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/sql.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -75,4 +76,23 @@ QString addMember(const TestMember &member)
                     .arg(row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                 row.values());
     return sn;
+}
+
+QByteArray writeForeignDatabase(const QString &path)
+{
+    const QString name = QStringLiteral("another program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        other.setDatabaseName(path);
+        EXPECT_TRUE(other.open());
+        QSqlQuery q(other);
+        EXPECT_TRUE(q.exec(QStringLiteral("create table customers (id integer primary key, name text)")));
+        EXPECT_TRUE(q.exec(QStringLiteral("insert into customers (name) values ('someone')")));
+        q.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return file.readAll();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/money.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QTemporaryDir>
@@ -27,6 +28,10 @@ private:
 // The rows a query returns, one "a|b|c" line each: what an assertion shows
 // when rows that should not exist do.
 std::string queryRows(const QString &sql);
+
+// Writes another program's SQLite file (one table of its own, none of the
+// club's) at path and returns its bytes as written.
+QByteArray writeForeignDatabase(const QString &path);
 
 // A member row for addMember, named field by field; what is not named keeps
 // its default: the next running number (100001 first), card number "HY" and
