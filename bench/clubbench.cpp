@@ -35,7 +35,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QTableView>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -327,13 +326,16 @@ void openMemberList()
 }
 
 // Lets the window finish what the last input started: posted events,
-// zero-delay timers, layout; then paints it whole into a pixmap.
+// zero-delay timers, layout, and the painting of what changed (the window's
+// update requests are posted events, painted into its backing store as on a
+// screen).
 void settle(QWidget *window)
 {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents(QEventLoop::AllEvents);
-    const QPixmap painted = window->grab();
-    benchmark::DoNotOptimize(painted.cacheKey());
-    QApplication::processEvents(QEventLoop::AllEvents);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::sendPostedEvents();
+        QApplication::processEvents(QEventLoop::AllEvents);
+    }
+    Q_UNUSED(window);
 }
 
 void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -346,10 +348,7 @@ void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 
 std::unique_ptr<desk::TF_MainForm> console;
 
-// Enter on the console: the real window, shown offscreen, a card typed in
-// its box and Enter pressed; done when the member's panel and the page shown
-// are filled, painted, and the window is idle.
-void enterOnConsole(const Sample &m)
+desk::TF_MainForm *consoleWindow()
 {
     if (!console) {
         console = std::make_unique<desk::TF_MainForm>();
@@ -357,23 +356,48 @@ void enterOnConsole(const Sample &m)
         console->show();
         settle(console.get());
     }
-    auto *box = console->findChild<QLineEdit *>(QStringLiteral("tkh"));
+    return console.get();
+}
+
+// Enter on the console: the real window, shown offscreen, a card typed in
+// its box and Enter pressed; done when the member's panel and the page shown
+// are filled, painted, and the window is idle.
+void enterOnConsole(const Sample &m)
+{
+    auto *box = consoleWindow()->findChild<QLineEdit *>(QStringLiteral("tkh"));
     box->setText(m.card);
     pressKey(box, Qt::Key_Return);
     settle(console.get());
 }
 
+// The console with a member shown, painted whole again with nothing read:
+// the most that Enter can pay for painting beyond its statements.
+void paintConsole(benchmark::State &state)
+{
+    consoleWindow();
+    timed(state, "Enter on the console painting", [] {
+        console->repaint();
+        settle(console.get());
+    });
+}
+
 std::unique_ptr<members::TF_Hygl> memberScreen;
 
-// The member list screen opened (as reopening it runs its query again), then
-// Ctrl+End to the last member; done when the last row is painted.
-void memberListToTheEnd()
+members::TF_Hygl *memberWindow()
 {
     if (!memberScreen) {
         memberScreen = std::make_unique<members::TF_Hygl>();
         memberScreen->resize(1280, 800);
     }
-    memberScreen->show();
+    return memberScreen.get();
+}
+
+// The member list screen opened (as reopening it runs its query again, back
+// at the row it was left on: after the first run, the last member), then
+// Ctrl+End to the last member; done when the last row is painted.
+void memberListToTheEnd()
+{
+    memberWindow()->show();
     settle(memberScreen.get());
     ui::ListGrid *grid = memberScreen->grid();
     grid->view()->setFocus();
@@ -382,6 +406,23 @@ void memberListToTheEnd()
     if (grid->currentRow() != grid->rowCount() - 1) std::abort();
     memberScreen->hide();
     QApplication::processEvents();
+}
+
+// F2 on the member list standing on its last member: the list read again,
+// back on the same member; done when it is painted.
+void memberListRefreshAtTheEnd()
+{
+    ui::ListGrid *grid = memberWindow()->grid();
+    if (!memberScreen->isVisible()) {
+        memberScreen->show();
+        settle(memberScreen.get());
+        grid->view()->setFocus();
+        pressKey(grid->view(), Qt::Key_End, Qt::ControlModifier);
+        settle(memberScreen.get());
+    }
+    pressKey(memberScreen.get(), Qt::Key_F2);
+    settle(memberScreen.get());
+    if (grid->currentRow() != grid->rowCount() - 1) std::abort();
 }
 
 // ------------------------------------------------------------ benchmarks
@@ -458,6 +499,22 @@ void memberListToEndFloor(benchmark::State &state)
     timed(state, "member list to the end floor", [&] { floor.read(trace); });
 }
 
+void memberListRefresh(benchmark::State &state)
+{
+    if (!statementCounts.count("member list F2 at the end")) {
+        memberListRefreshAtTheEnd();
+        statementCounts["member list F2 at the end"] = traced([] { memberListRefreshAtTheEnd(); }).size();
+    }
+    timed(state, "member list F2 at the end", [] { memberListRefreshAtTheEnd(); });
+}
+
+void memberListRefreshFloor(benchmark::State &state)
+{
+    static const Statements trace = traced([] { memberListRefreshAtTheEnd(); });
+    Floor &floor = floorConnection();
+    timed(state, "member list F2 at the end floor", [&] { floor.read(trace); });
+}
+
 // Members whose card admits a check-in at any time: no visit count to run out
 // and no usage window.
 const QString anyTimeCard = QStringLiteral("and b.hk_iscs=0 and b.hk_issd=0 and a.hy_status=0");
@@ -518,6 +575,9 @@ void printPlans()
         if (!p.traces.empty()) show(path.name, p.traces.front());
     }
     show("member list", traced([] { openMemberList(); }));
+    memberListToTheEnd();
+    show("member list to the end", traced([] { memberListToTheEnd(); }));
+    show("member list F2 at the end", traced([] { memberListRefreshAtTheEnd(); }));
 }
 
 void printTable(const std::string &label)
@@ -529,7 +589,7 @@ void printTable(const std::string &label)
                               {"partial lookup", 1},           {"Enter on the console", 0},
                               {"check-in", 5},                 {"sale of 3 lines", 10},
                               {"renewal", 0},                  {"member list", 50},
-                              {"member list to the end", 300}};
+                              {"member list to the end", 300}, {"member list F2 at the end", 200}};
     for (const Target &t : targets) {
         const auto it = samples.find(t.name);
         if (it == samples.end()) continue;
@@ -541,7 +601,17 @@ void printTable(const std::string &label)
         std::string verdict;
         if (t.ms > 0) verdict += median <= t.ms ? "<= " : "MISSED ";
         if (t.ms > 0) verdict += std::to_string(int(t.ms)) + " ms, ";
-        verdict += ratio <= 10 ? "ratio <= 10" : "RATIO > 10";
+        const auto paintIt = samples.find(std::string(t.name) + " painting");
+        if (paintIt != samples.end()) {
+            // A screen path: its statements' floor plus painting the window.
+            const double bound = floorMedian + percentile(paintIt->second, 0.5);
+            char text[96];
+            std::snprintf(text, sizeof text, "%s 2x (floor + painting %.3f ms = %.3f ms)",
+                          median <= 2 * bound ? "<=" : "MISSED", percentile(paintIt->second, 0.5), bound);
+            verdict += text;
+        } else {
+            verdict += ratio <= 10 ? "ratio <= 10" : "RATIO > 10";
+        }
         std::printf("%-28s %10.3f %10.3f %10.3f %8.2f %6zu %6zu  %s\n", t.name, median, p90, floorMedian, ratio,
                     it->second.size(), statementCounts[t.name], verdict.c_str());
     }
@@ -634,6 +704,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("member list floor", memberListFloor)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("member list to the end", memberListToEnd)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("member list to the end floor", memberListToEndFloor)->UseRealTime()->MinTime(2.0);
+    benchmark::RegisterBenchmark("member list F2 at the end", memberListRefresh)->UseRealTime()->MinTime(2.0);
+    benchmark::RegisterBenchmark("member list F2 at the end floor", memberListRefreshFloor)->UseRealTime()->MinTime(2.0);
+    benchmark::RegisterBenchmark("Enter on the console painting", paintConsole)->UseRealTime()->MinTime(1.0);
 
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());

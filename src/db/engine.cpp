@@ -208,4 +208,6 @@ void setUpConnection(const QSqlDatabase &connection, bool creating)
     run(connection, QStringLiteral("select count(*) from sqlite_master"));
 }
 
+bool nullsSortFirst() { return currentEngine() == Engine::Sqlite; }
+
 }  // namespace db

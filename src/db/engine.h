@@ -64,6 +64,12 @@ std::optional<qint64> highestNumber(const QString &table, const QString &numberE
 // write transaction, so no caller can take a number it does not hold.
 void reserveNumbers(const QString &table, const QString &column);
 
+// ---- sorting
+
+// True when null sorts below every value (first in an ascending order), as
+// on SQLite; PostgreSQL sorts it above every value.
+bool nullsSortFirst();
+
 // ---- searching
 
 // True when the engine can index text by its runs of three characters

@@ -1,5 +1,6 @@
 #include "ui/listgrid.h"
 
+#include "db/engine.h"
 #include "db/money.h"
 #include "db/sql.h"
 #include "ui/messages.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -125,6 +127,7 @@ QString withoutClosingOrder(const QString &sql)
 struct KeyPlan {
     bool usable = false;
     QString head;       // select list with the key columns appended, and the from clause
+    QString from;       // the from clause alone
     QString where;      // the query's own condition; empty when it has none
     QStringList terms;  // the order's columns, tie-breakers last
     QVector<bool> descending;
@@ -238,145 +241,183 @@ KeyPlan planKeys(const QString &sql)
     QString keys;
     for (int i = 0; i < plan.terms.size(); ++i) keys += QStringLiteral(", %1 as grid_key%2").arg(plan.terms[i]).arg(i);
     const int selectEnd = words[fromAt].at;
-    plan.head = sql.left(selectEnd).trimmed() + keys + QLatin1Char(' ') + sql.mid(selectEnd, fromEnd - selectEnd).trimmed();
+    plan.from = sql.mid(selectEnd, fromEnd - selectEnd).trimmed();
+    plan.head = sql.left(selectEnd).trimmed() + keys + QLatin1Char(' ') + plan.from;
     if (whereAt >= 0) plan.where = sql.mid(words[whereAt].end, words[orderAt].at - words[whereAt].end).trimmed();
     plan.usable = true;
     return plan;
 }
 
-// Reads the rows of one query page after page; keeps where it stopped.
+using Row = QVector<QVariant>;
+
+// Reads pages of one query. A keyed query (KeyPlan) is read by the keys of
+// its rows: the rows after one key, the rows before another, or both; any
+// other query by position.
 struct PageReader {
     QString sql;
     QVariantList binds;
     KeyPlan plan;
-    QVariantList lastKey;  // key of the last row read; empty before the first page
     QStringList fields;
-    bool atEnd = true;
+    bool atEnd = true;  // read from the start to the query's end
 
     void start(const QString &newSql, const QVariantList &newBinds)
     {
         sql = newSql;
         binds = newBinds;
         plan = sql.isEmpty() ? KeyPlan() : planKeys(sql);
-        lastKey.clear();
         fields.clear();
         atEnd = sql.isEmpty();
     }
 
-    // The next rows after the `loaded` ones already read, at most `count`.
-    QVector<QVector<QVariant>> read(int count, int loaded)
+    // Key columns that follow the fields in every row read by key.
+    int keyColumns() const { return plan.usable ? int(plan.terms.size()) : 0; }
+
+    // The first rows. A query the key reading cannot run is read by
+    // position instead.
+    QVector<Row> first(int count)
     {
-        if (atEnd) return {};
-        if (plan.usable && loaded == 0) {
-            // A query the key reading cannot run is read by offset instead.
+        if (plan.usable) {
             try {
-                return readKeyed(count, loaded);
+                return between({}, false, {}, count, false);
             } catch (const db::DbError &) {
                 plan.usable = false;
             }
         }
-        return plan.usable ? readKeyed(count, loaded) : readByOffset(count, loaded);
+        return at(0, count);
+    }
+
+    // At most `count` rows after the key `low` (from it when inclusive) and
+    // before the key `high`, an empty key leaving that side open; the first
+    // of them, or the last when fromEnd. In the list's order either way.
+    QVector<Row> between(const QVariantList &low, bool inclusive, const QVariantList &high, int count, bool fromEnd)
+    {
+        QVariantList values = binds;
+        QStringList conditions;
+        if (!plan.where.isEmpty()) conditions.append(QLatin1Char('(') + plan.where + QLatin1Char(')'));
+        if (!low.isEmpty()) conditions.append(keyCondition(low, true, inclusive, values));
+        if (!high.isEmpty()) conditions.append(keyCondition(high, false, false, values));
+        QString text = plan.head;
+        if (!conditions.isEmpty()) text += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+        text += orderClause(fromEnd) + QStringLiteral(" limit ?");
+        values.append(count);
+        QVector<Row> rows = collect(db::exec(text, values), keyColumns());
+        if (fromEnd) std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
+    // At most `count` rows from position `offset`.
+    QVector<Row> at(int offset, int count)
+    {
+        if (!plan.usable) {
+            return collect(db::exec(QStringLiteral("select * from (%1) as grid_page limit ? offset ?").arg(sql),
+                                    binds + QVariantList{count, offset}),
+                           0);
+        }
+        QString text = plan.head;
+        if (!plan.where.isEmpty()) text += QStringLiteral(" where ") + plan.where;
+        text += orderClause(false) + QStringLiteral(" limit ? offset ?");
+        return collect(db::exec(text, binds + QVariantList{count, offset}), keyColumns());
+    }
+
+    // The number of rows before the key in the list's order, in a list of
+    // `total` rows where the key stood near `near`: the rows on the shorter
+    // side of the key are counted.
+    int position(const QVariantList &key, int total, int near)
+    {
+        const bool fromEnd = near > total / 2;
+        QVariantList values = binds;
+        QString text = QStringLiteral("select count(*) ") + plan.from + QStringLiteral(" where ");
+        if (!plan.where.isEmpty()) text += QLatin1Char('(') + plan.where + QStringLiteral(") and ");
+        text += keyCondition(key, fromEnd, fromEnd, values);
+        QSqlQuery query = db::exec(text, values);
+        const int n = query.next() ? query.value(0).toInt() : 0;
+        query.finish();
+        return fromEnd ? qMax(0, total - n) : n;
     }
 
 private:
-    QString orderClause() const
+    static bool isCounter(const QString &term)
+    {
+        return term.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0
+               || term.endsWith(QLatin1String(".id"), Qt::CaseInsensitive);
+    }
+
+    QString orderClause(bool reversed) const
     {
         QStringList parts;
         for (int i = 0; i < plan.terms.size(); ++i)
-            parts.append(plan.terms[i] + (plan.descending[i] ? QStringLiteral(" desc") : QString()));
+            parts.append(plan.terms[i] + (plan.descending[i] != reversed ? QStringLiteral(" desc") : QString()));
         return QStringLiteral(" order by ") + parts.join(QStringLiteral(","));
     }
 
-    // Rows after the last key: the first column's bound narrows the scan
-    // through its index, the rest picks the rows strictly after the key.
-    QString afterKey(QVariantList &values) const
+    // The rows after (or before) the key in the list's order, the key's own
+    // row too when inclusive. The first column's bound narrows the scan
+    // through its index; the alternatives pick the rows strictly beyond.
+    // The key holds no null, but the rows may: a null sorts below every
+    // value on one engine and above on the other, and a comparison with it
+    // is never true, so the side where the nulls stand takes them in (not
+    // for the tables' ids, which are never null: their test stays a plain
+    // range that the engine reads through the primary key).
+    QString keyCondition(const QVariantList &key, bool after, bool inclusive, QVariantList &values) const
     {
         const int n = int(plan.terms.size());
-        auto op = [&](int i, bool orEqual) {
-            return QString(plan.descending[i] ? QStringLiteral("<") : QStringLiteral(">"))
-                   + (orEqual ? QStringLiteral("=") : QString());
+        const bool nullsFirst = db::nullsSortFirst();
+        auto compare = [&](int i, bool orEqual) {
+            const bool greater = plan.descending[i] != after;
+            values.append(key[i]);
+            const QString test = QStringLiteral("%1 %2%3 ?").arg(plan.terms[i], greater ? QStringLiteral(">") : QStringLiteral("<"),
+                                                                orEqual ? QStringLiteral("=") : QString());
+            if (greater == nullsFirst || isCounter(plan.terms[i])) return test;
+            return QStringLiteral("(%1 or %2 is null)").arg(test, plan.terms[i]);
         };
-        QString condition = QStringLiteral("%1 %2 ?").arg(plan.terms[0], op(0, n > 1));
-        values.append(lastKey[0]);
-        if (n > 1) {
-            QStringList alternatives;
-            for (int i = 0; i < n; ++i) {
-                QStringList parts;
-                for (int j = 0; j < i; ++j) {
-                    parts.append(plan.terms[j] + QStringLiteral(" = ?"));
-                    values.append(lastKey[j]);
-                }
-                parts.append(QStringLiteral("%1 %2 ?").arg(plan.terms[i], op(i, false)));
-                values.append(lastKey[i]);
-                alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" and ")) + QLatin1Char(')'));
+        if (n == 1) return compare(0, inclusive);
+        QString condition = compare(0, true);
+        QStringList alternatives;
+        for (int i = 0; i < n; ++i) {
+            QStringList parts;
+            for (int j = 0; j < i; ++j) {
+                parts.append(plan.terms[j] + QStringLiteral(" = ?"));
+                values.append(key[j]);
             }
-            condition += QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or ")) + QLatin1Char(')');
+            parts.append(compare(i, false));
+            alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" and ")) + QLatin1Char(')'));
         }
-        return condition;
-    }
-
-    QVector<QVector<QVariant>> readKeyed(int count, int loaded)
-    {
-        QVariantList values = binds;
-        QString text = plan.head;
-        // After a row whose key holds a null the page is found by offset.
-        const bool byKey = loaded > 0 && !lastKey.isEmpty();
-        QString condition;
-        if (byKey) condition = afterKey(values);
-        if (!plan.where.isEmpty() && !condition.isEmpty())
-            text += QStringLiteral(" where (%1) and %2").arg(plan.where, condition);
-        else if (!plan.where.isEmpty())
-            text += QStringLiteral(" where ") + plan.where;
-        else if (!condition.isEmpty())
-            text += QStringLiteral(" where ") + condition;
-        text += orderClause() + QStringLiteral(" limit ?");
-        values.append(count);
-        if (!byKey && loaded > 0) {
-            text += QStringLiteral(" offset ?");
-            values.append(loaded);
+        if (inclusive) {
+            QStringList parts;
+            for (int j = 0; j < n; ++j) {
+                parts.append(plan.terms[j] + QStringLiteral(" = ?"));
+                values.append(key[j]);
+            }
+            alternatives.append(QLatin1Char('(') + parts.join(QStringLiteral(" and ")) + QLatin1Char(')'));
         }
-        return collect(db::exec(text, values), count, int(plan.terms.size()));
+        return QLatin1Char('(') + condition + QStringLiteral(" and (") + alternatives.join(QStringLiteral(" or "))
+               + QStringLiteral("))");
     }
 
-    QVector<QVector<QVariant>> readByOffset(int count, int loaded)
-    {
-        QSqlQuery query = db::exec(QStringLiteral("select * from (%1) as grid_page limit ? offset ?").arg(sql),
-                                   binds + QVariantList{count, loaded});
-        return collect(std::move(query), count, 0);
-    }
-
-    QVector<QVector<QVariant>> collect(QSqlQuery query, int count, int keyColumns)
+    QVector<Row> collect(QSqlQuery query, int keyColumns)
     {
         const QSqlRecord record = query.record();
-        const int n = record.count() - keyColumns;
+        const int width = record.count();
         if (fields.isEmpty())
-            for (int i = 0; i < n; ++i) fields.append(record.fieldName(i));
-        QVector<QVector<QVariant>> rows;
-        QVariantList key;
+            for (int i = 0; i < width - keyColumns; ++i) fields.append(record.fieldName(i));
+        QVector<Row> rows;
         while (query.next()) {
-            QVector<QVariant> row(n);
-            for (int i = 0; i < n; ++i) row[i] = query.value(i);
+            Row row(width);
+            for (int i = 0; i < width; ++i) row[i] = query.value(i);
             rows.append(std::move(row));
-            if (keyColumns > 0) {
-                key.clear();
-                for (int i = 0; i < keyColumns; ++i) key.append(query.value(n + i));
-            }
         }
         query.finish();
-        if (keyColumns > 0 && !rows.isEmpty()) {
-            lastKey = key;
-            for (const QVariant &v : std::as_const(key))
-                if (v.isNull()) lastKey.clear();
-        }
-        if (rows.size() < count) atEnd = true;
         return rows;
     }
 };
 
 }  // namespace
 
-// Rows of the query loaded so far, read by a PageReader; every statement
-// is read to its end at once.
+// The rows of the query read so far. From the start of the list they are
+// read page after page as the view asks for more; a list taken to its end,
+// or brought back to a row far down, holds a row for every row of the query
+// and reads the pages between on demand (a row not yet read is empty).
+// Every statement is read to its end at once.
 class GridModel : public QAbstractTableModel {
 public:
     explicit GridModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -385,7 +426,9 @@ public:
     QVector<GridColumn> shown;     // declared, or every field when none is
     QStringList fields;            // fields of the query
     QVector<int> shownField;       // index into fields per shown column, -1 when absent
-    QVector<QVector<QVariant>> rows;
+    QVector<Row> rows;             // fields, then the row's key when read by key
+    int loaded = 0;                // rows read (not empty)
+    bool spread = false;           // a row for every row of the query
     PageReader reader;
     std::function<void(const QString &)> onFetchError;
 
@@ -402,6 +445,11 @@ public:
     {
         if (!index.isValid() || index.row() >= rows.size() || index.column() >= shown.size()) return QVariant();
         const GridColumn &column = shown[index.column()];
+        if (role == Qt::DisplayRole || role == Qt::UserRole) {
+            // The view paints a row not read yet: its page is read now.
+            const_cast<GridModel *>(this)->ensureRow(index.row(), false);
+            if (rows[index.row()].isEmpty()) return QVariant();
+        }
         if (role == Qt::DisplayRole) return cellText(index.row(), column);
         if (role == Qt::UserRole) return raw(index.row(), index.column());
         if (role == Qt::TextAlignmentRole && isNumericKind(column.kind))
@@ -416,21 +464,30 @@ public:
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
-    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && !reader.atEnd; }
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && !spread && !reader.atEnd;
+    }
 
     void fetchMore(const QModelIndex &parent) override
     {
         if (!parent.isValid()) fetchRows(PageSize);
     }
 
-    // Reads up to `count` more rows in one statement.
+    // Reads up to `count` more rows from where the list's start ends.
     void fetchRows(int count)
     {
-        if (reader.atEnd || count <= 0) return;
+        if (spread || reader.atEnd || count <= 0) return;
         try {
-            QVector<QVector<QVariant>> more = reader.read(count, int(rows.size()));
+            QVector<Row> more;
+            if (rows.isEmpty()) more = reader.first(count);
+            else if (const QVariantList key = keyOf(int(rows.size()) - 1); !key.isEmpty())
+                more = reader.between(key, false, {}, count, false);
+            else more = reader.at(int(rows.size()), count);
+            if (more.size() < count) reader.atEnd = true;
             if (more.isEmpty()) return;
             beginInsertRows(QModelIndex(), int(rows.size()), int(rows.size() + more.size() - 1));
+            loaded += int(more.size());
             rows += more;
             endInsertRows();
         } catch (const db::DbError &e) {
@@ -439,10 +496,53 @@ public:
         }
     }
 
-    // Loads rows until `row` is loaded (or the query ends).
-    void loadThrough(int row)
+    // Makes sure `row` is read: from the start as far as the row, or, in a
+    // list that holds every row, the page around it.
+    void ensureRow(int row, bool notify = true)
     {
-        if (row >= rows.size()) fetchRows(qMax(PageSize, row + 1 - int(rows.size())));
+        if (row < 0) return;
+        if (!spread) {
+            if (row >= rows.size()) fetchRows(qMax(PageSize, row + 1 - int(rows.size())));
+            return;
+        }
+        if (row >= rows.size() || !rows[row].isEmpty()) return;
+        try {
+            readAround(row, notify);
+        } catch (const db::DbError &e) {
+            // The page stays blank; the message shows once.
+            fillBlank(row, row + 1);
+            if (onFetchError) onFetchError(errorText(e));
+        }
+    }
+
+    // Takes the list to its end: `total` rows (the query's count), the last
+    // page read. A list whose end is a page away reads that page instead.
+    void spreadToEnd(int total)
+    {
+        if (spread || reader.atEnd) return;
+        if (total <= rows.size() + PageSize) {
+            fetchRows(std::numeric_limits<int>::max() - loaded);
+            return;
+        }
+        beginInsertRows(QModelIndex(), int(rows.size()), total - 1);
+        rows.resize(total);
+        spread = true;
+        endInsertRows();
+        ensureRow(total - 1);
+    }
+
+    // The key of a read row in the list's order; empty when the row was not
+    // read by key or a key column is null (then rows are found by position).
+    QVariantList keyOf(int row) const
+    {
+        const int keys = reader.keyColumns();
+        if (row < 0 || row >= rows.size() || keys == 0 || rows[row].size() != fields.size() + keys) return {};
+        QVariantList key;
+        for (int i = fields.size(); i < rows[row].size(); ++i) {
+            if (rows[row][i].isNull()) return {};
+            key.append(rows[row][i]);
+        }
+        return key;
     }
 
     QVariant raw(int row, int shownColumn) const
@@ -472,14 +572,35 @@ public:
     {
         PageReader next;
         next.start(newSql, newBinds);
-        QVector<QVector<QVariant>> first;
-        if (!newSql.isEmpty()) first = next.read(qMax(count, PageSize), 0);
-        beginResetModel();
-        reader = std::move(next);
-        rows = std::move(first);
-        fields = reader.fields;
-        mapColumns();
-        endResetModel();
+        QVector<Row> first;
+        if (!newSql.isEmpty()) {
+            first = next.first(qMax(count, PageSize));
+            if (first.size() < qMax(count, PageSize)) next.atEnd = true;
+        }
+        install(std::move(next), std::move(first), false);
+    }
+
+    // Starts over with a query of `total` rows at the row of `key`, which
+    // stood near the row `near` (its row is found by counting the rows on
+    // one side of the key): its first page and the page from the key are
+    // read. Returns the row of the key, or where it would stand when it
+    // is gone; -1 when the query cannot be positioned by key (nothing read
+    // then). Throws db::DbError and leaves the model as it was.
+    int resetAt(const QString &newSql, const QVariantList &newBinds, int total, const QVariantList &key, int near)
+    {
+        PageReader next;
+        next.start(newSql, newBinds);
+        if (!next.plan.usable || key.size() != next.keyColumns()) return -1;
+        QVector<Row> first = next.first(PageSize);
+        if (!next.plan.usable) return -1;
+        if (first.size() < PageSize) return -1;  // a short list is read whole
+        const int at = next.position(key, total, near);
+        QVector<Row> from = next.between(key, true, {}, PageSize, false);
+        QVector<Row> all(qMax(total, qMax(int(first.size()), at + int(from.size()))));
+        for (int i = 0; i < first.size(); ++i) all[i] = std::move(first[i]);
+        for (int i = 0; i < from.size(); ++i) all[at + i] = std::move(from[i]);
+        install(std::move(next), std::move(all), true);
+        return at;
     }
 
     // Gives back the memory of the rows read; the query stays and is read
@@ -487,7 +608,9 @@ public:
     void release()
     {
         beginResetModel();
-        rows = QVector<QVector<QVariant>>();
+        rows = QVector<Row>();
+        loaded = 0;
+        spread = false;
         reader.start(reader.sql, reader.binds);
         endResetModel();
     }
@@ -501,6 +624,83 @@ public:
     }
 
 private:
+    void install(PageReader next, QVector<Row> newRows, bool isSpread)
+    {
+        beginResetModel();
+        reader = std::move(next);
+        rows = std::move(newRows);
+        spread = isSpread;
+        loaded = 0;
+        for (const Row &r : std::as_const(rows))
+            if (!r.isEmpty()) ++loaded;
+        fields = reader.fields;
+        mapColumns();
+        endResetModel();
+    }
+
+    // Reads the page of an unread row in a list that holds every row. Next
+    // to a row read by key, the rows between the keys on either side of the
+    // gap are read (so none shows twice when other desks have added or
+    // deleted rows meanwhile); in the middle of a gap, by position.
+    void readAround(int row, bool notify)
+    {
+        int gapStart = row;
+        while (gapStart > 0 && rows[gapStart - 1].isEmpty()) --gapStart;
+        int gapEnd = row + 1;
+        while (gapEnd < rows.size() && rows[gapEnd].isEmpty()) ++gapEnd;
+        const QVariantList low = gapStart > 0 ? keyOf(gapStart - 1) : QVariantList();
+        const QVariantList high = gapEnd < rows.size() ? keyOf(gapEnd) : QVariantList();
+        const bool lowKnown = gapStart == 0 || !low.isEmpty();
+        const bool highKnown = gapEnd == rows.size() || !high.isEmpty();
+        const int count = qMin(PageSize, gapEnd - gapStart);
+
+        int start;
+        int end;
+        if (reader.plan.usable && lowKnown && highKnown && row - gapStart < PageSize) {
+            const QVector<Row> got = reader.between(low, false, high, count, false);
+            start = gapStart;
+            place(start, got);
+            // Fewer rows between the keys than places: the rest are gone.
+            end = got.size() < count ? gapEnd : start + int(got.size());
+            fillBlank(start + int(got.size()), end);
+        } else if (reader.plan.usable && lowKnown && highKnown && gapEnd - row <= PageSize) {
+            const QVector<Row> got = reader.between(low, false, high, count, true);
+            end = gapEnd;
+            start = gapEnd - int(got.size());
+            place(start, got);
+            if (got.size() < count) {
+                fillBlank(gapStart, start);
+                start = gapStart;
+            }
+        } else {
+            start = qMax(gapStart, qMin(row - PageSize / 2, gapEnd - PageSize));
+            const int wanted = qMin(PageSize, gapEnd - start);
+            const QVector<Row> got = reader.at(start, wanted);
+            place(start, got);
+            end = start + wanted;
+            fillBlank(start + int(got.size()), end);
+        }
+        if (notify && end > start) emit dataChanged(index(start, 0), index(end - 1, qMax(0, int(shown.size()) - 1)));
+    }
+
+    void place(int start, const QVector<Row> &got)
+    {
+        for (int i = 0; i < got.size() && start + i < rows.size(); ++i) {
+            if (rows[start + i].isEmpty()) ++loaded;
+            rows[start + i] = got[i];
+        }
+    }
+
+    // Rows that the query no longer gives: shown blank until the next refresh.
+    void fillBlank(int from, int to)
+    {
+        for (int r = from; r < to && r < rows.size(); ++r)
+            if (rows[r].isEmpty()) {
+                rows[r] = Row(qMax(1, int(fields.size())));
+                ++loaded;
+            }
+    }
+
     void mapColumns()
     {
         shown = columns;
@@ -626,30 +826,71 @@ void ListGrid::clear()
     updateFooter();
 }
 
+namespace {
+
+// A refresh from a row this far down the list reads the count first, then
+// the first page and the page at the row, instead of every page before it.
+constexpr int FarRow = 4 * PageSize;
+
+// The number of rows of the query and its sums; throws db::DbError.
+QVector<QVariant> readTotals(const QString &sql, const QVariantList &binds, const QVector<GridSum> &sums)
+{
+    QString countSql = QStringLiteral("select count(*)");
+    for (const GridSum &s : sums) countSql += QStringLiteral(", COALESCE(sum(%1),0)").arg(quoted(s.field));
+    countSql += QStringLiteral(" from (%1) as grid_rows").arg(withoutClosingOrder(sql));
+    QSqlQuery query = db::exec(countSql, binds);
+    QVector<QVariant> totals;
+    if (query.next())
+        for (int i = 0; i <= sums.size(); ++i) totals.append(query.value(i));
+    query.finish();
+    if (totals.isEmpty()) totals.append(0);
+    return totals;
+}
+
+}  // namespace
+
 void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool sameQuery)
 {
     int oldRow = releasedRow_;
     QVariant oldKey = releasedKey_;
+    QVariantList oldOrderKey = releasedOrderKey_;
     if (!released_) {
         oldRow = currentRow();
         oldKey = QVariant();
-        if (oldRow >= 0 && !keyField_.isEmpty()) oldKey = value(oldRow, keyField_);
+        oldOrderKey.clear();
+        if (oldRow >= 0) {
+            if (!keyField_.isEmpty()) oldKey = value(oldRow, keyField_);
+            oldOrderKey = model_->keyOf(oldRow);
+        }
     }
 
-    // The rows first, reading on a refresh as far as the row the operator
-    // was on: a query the engine refuses leaves the list as it was.
-    const int wanted = sameQuery && oldRow >= 0 ? oldRow + PageSize + 1 : PageSize;
-    model_->reset(sql, binds, wanted);
+    // The rows first: a query the engine refuses leaves the list as it was.
+    // A refresh far down the list counts the rows and reads the first page
+    // and the page from the row the operator was on (or where it stood,
+    // when it is gone); nearer the top, every page as far as the row.
+    int placedAt = -1;
+    QVector<QVariant> totals;
+    if (sameQuery && oldRow >= FarRow && !oldOrderKey.isEmpty()) {
+        totals = readTotals(sql, binds, sums_);
+        placedAt = model_->resetAt(sql, binds, totals.value(0).toInt(), oldOrderKey, oldRow);
+    }
+    if (placedAt < 0) model_->reset(sql, binds, sameQuery && oldRow >= 0 ? oldRow + PageSize + 1 : PageSize);
     sql_ = sql;
     binds_ = binds;
     released_ = false;
     releasedKey_ = QVariant();
+    releasedOrderKey_.clear();
     applyColumns();
 
     // The count and the sums follow once the first rows are on screen; a
     // list read to its end without sums needs no count.
     ++totalsGeneration_;
-    if (sums_.isEmpty() && !model_->canFetchMore(QModelIndex())) {
+    if (placedAt >= 0) {
+        totalsPending_ = false;
+        total_ = totals.value(0).toInt();
+        sumValues_ = totals.mid(1);
+        updateFooter();
+    } else if (sums_.isEmpty() && !model_->canFetchMore(QModelIndex())) {
         totalsPending_ = false;
         total_ = loadedRowCount();
         sumValues_.clear();
@@ -665,14 +906,19 @@ void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool same
     // A refresh of the same query keeps the row the operator was on; another
     // query (another member's rows, other filters) starts at its first row
     // without reading further pages to look for it.
+    const int rows = int(model_->rows.size());
     int row = -1;
-    if (sameQuery && !oldKey.isNull()) {
-        const int f = model_->fieldIndex(keyField_);
-        if (f >= 0)
-            for (int r = 0; r < model_->rows.size() && row < 0; ++r)
-                if (model_->rows[r].value(f) == oldKey) row = r;
+    if (placedAt >= 0) {
+        row = qMin(placedAt, rows - 1);
+    } else {
+        if (sameQuery && !oldKey.isNull()) {
+            const int f = model_->fieldIndex(keyField_);
+            if (f >= 0)
+                for (int r = 0; r < rows && row < 0; ++r)
+                    if (model_->rows[r].value(f) == oldKey) row = r;
+        }
+        if (row < 0 && rows > 0) row = sameQuery && oldRow >= 0 ? qMin(oldRow, rows - 1) : 0;
     }
-    if (row < 0 && loadedRowCount() > 0) row = sameQuery && oldRow >= 0 ? qMin(oldRow, loadedRowCount() - 1) : 0;
     setCurrentRow(row);
 }
 
@@ -680,20 +926,12 @@ void ListGrid::loadTotals() const
 {
     if (!totalsPending_) return;
     totalsPending_ = false;
-    QString countSql = QStringLiteral("select count(*)");
-    for (const GridSum &s : std::as_const(sums_)) countSql += QStringLiteral(", COALESCE(sum(%1),0)").arg(quoted(s.field));
-    countSql += QStringLiteral(" from (%1) as grid_rows").arg(withoutClosingOrder(sql_));
     try {
-        QSqlQuery totals = db::exec(countSql, binds_);
-        total_ = 0;
-        sumValues_.clear();
-        if (totals.next()) {
-            total_ = totals.value(0).toInt();
-            for (int i = 0; i < sums_.size(); ++i) sumValues_.append(totals.value(i + 1));
-        }
-        totals.finish();
+        const QVector<QVariant> totals = readTotals(sql_, binds_, sums_);
+        total_ = totals.value(0).toInt();
+        sumValues_ = totals.mid(1);
     } catch (const db::DbError &e) {
-        total_ = loadedRowCount();
+        total_ = int(model_->rows.size());
         sumValues_.clear();
         QPointer<ListGrid> self(const_cast<ListGrid *>(this));
         const QString message = errorText(e);
@@ -710,7 +948,7 @@ int ListGrid::rowCount() const
     return total_;
 }
 
-int ListGrid::loadedRowCount() const { return int(model_->rows.size()); }
+int ListGrid::loadedRowCount() const { return model_->loaded; }
 
 int ListGrid::currentRow() const
 {
@@ -726,7 +964,7 @@ void ListGrid::setCurrentRow(int row)
         view_->selectionModel()->clear();
         return;
     }
-    model_->loadThrough(row);
+    model_->ensureRow(row);
     if (row >= model_->rows.size()) return;
     released_ = false;
     int column = 0;
@@ -740,21 +978,22 @@ void ListGrid::setCurrentRow(int row)
 QVariant ListGrid::value(int row, const QString &field)
 {
     if (row < 0) return QVariant();
-    model_->loadThrough(row);
+    model_->ensureRow(row);
     if (row >= model_->rows.size()) return QVariant();
     const int f = model_->fieldIndex(field);
     return f < 0 ? QVariant() : model_->rows[row].value(f);
 }
 
-// Ctrl+End goes to the last row of the whole list (read in one statement),
-// not only to the last row read so far.
+// Ctrl+End goes to the last row of the whole list, not only to the last
+// row read so far: the list then holds a row for every row of the query and
+// reads the last page alone.
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == view_ && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier) && model_->canFetchMore(QModelIndex())) {
-            model_->fetchRows(std::numeric_limits<int>::max() - loadedRowCount());
-            setCurrentRow(loadedRowCount() - 1);
+            model_->spreadToEnd(rowCount());
+            setCurrentRow(int(model_->rows.size()) - 1);
             return true;
         }
     }
@@ -766,9 +1005,10 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 void ListGrid::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (released_ || loadedRowCount() <= 4 * PageSize) return;
+    if (released_ || model_->rows.size() <= FarRow) return;
     releasedRow_ = currentRow();
     releasedKey_ = releasedRow_ >= 0 && !keyField_.isEmpty() ? value(releasedRow_, keyField_) : QVariant();
+    releasedOrderKey_ = model_->keyOf(releasedRow_);
     released_ = true;
     model_->release();
 #ifdef __GLIBC__
@@ -794,7 +1034,7 @@ void ListGrid::showEvent(QShowEvent *event)
 QString ListGrid::displayText(int row, const QString &field)
 {
     const QVariant stored = value(row, field);  // loads the row's page
-    if (row < 0 || row >= loadedRowCount()) return QString();
+    if (row < 0 || row >= model_->rows.size()) return QString();
     for (const GridColumn &c : std::as_const(model_->shown))
         if (c.field.compare(field, Qt::CaseInsensitive) == 0) return model_->cellText(row, c);
     return stored.toString();

@@ -149,6 +149,7 @@ private:
     bool released_ = false;
     int releasedRow_ = -1;
     QVariant releasedKey_;
+    QVariantList releasedOrderKey_;
 };
 
 }  // namespace ui

@@ -5,7 +5,9 @@
 #include "support/testdb.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -50,6 +52,12 @@ protected:
             result.append(row);
         }
         return result;
+    }
+
+    static void pressCtrlEnd(ui::ListGrid &grid)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+        QApplication::sendEvent(grid.view(), &press);
     }
 
     static QVector<QStringList> plainRows(const QString &sql, const QVariantList &binds, const QStringList &fields)
@@ -172,31 +180,125 @@ TEST_F(ListGridPaging, RowsAddedAndDeletedBetweenPagesAreNeitherSkippedNorRepeat
     }
 }
 
+// Ctrl+End shows the last row at once, reading only the last page; the
+// rows between are read when they are shown, from wherever the operator
+// goes next, and the list is the query's rows in the query's order.
+TEST_F(ListGridPaging, CtrlEndReadsTheLastPageAloneAndTheRestWhenShown)
+{
+    struct Case {
+        const char *sql;
+        QStringList order;  // fields whose values the rows must follow exactly
+    };
+    const QStringList all{QStringLiteral("id"), QStringLiteral("grp"), QStringLiteral("code")};
+    const Case cases[] = {
+        {"select * from t_page order by id", {"id"}},
+        {"select * from t_page order by id desc", {"id"}},
+        {"select a.*, b.kname from t_page a, t_kind b where a.k=b.k order by a.id desc", {"id"}},
+        {"select * from t_page order by grp, id desc", {"grp", "id"}},
+        {"select * from t_page order by code desc", {"code"}},
+        {"select * from t_page order by abs(grp - 3), id", {"id"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        const QString sql = QString::fromLatin1(c.sql);
+        const QVector<QStringList> plain = plainRows(sql, {}, all);
+        ui::ListGrid grid;
+        grid.setQuery(sql);
+        pressCtrlEnd(grid);
+        ASSERT_EQ(grid.currentRow(), plain.size() - 1);
+        EXPECT_LE(grid.loadedRowCount(), 2 * ui::ListGrid::PageSize);
+        EXPECT_EQ(grid.value(grid.currentRow(), QStringLiteral("id")).toString(), plain.last()[0]);
+
+        // Every row, visited in a scattered order: from the end, from the
+        // middle of what is not read yet, and next to what is.
+        const int n = int(plain.size());
+        QVector<QStringList> listed(n);
+        for (int i = 0; i < n; ++i) {
+            const int r = int((qint64(i) * 7919) % n);
+            for (const QString &f : all) listed[r] << grid.value(r, f).toString();
+        }
+        for (int r = 0; r < n; ++r)
+            for (const QString &f : c.order)
+                ASSERT_EQ(listed[r][all.indexOf(f)].toLower(), plain[r][all.indexOf(f)].toLower()) << "row " << r;
+        QVector<QStringList> sortedListed = listed;
+        QVector<QStringList> sortedPlain = plain;
+        std::sort(sortedListed.begin(), sortedListed.end());
+        std::sort(sortedPlain.begin(), sortedPlain.end());
+        EXPECT_EQ(sortedListed, sortedPlain);
+    }
+}
+
+// Another desk deletes and adds rows after Ctrl+End: scrolling back up from
+// the end lists every row that stayed exactly once, in order; the places of
+// the deleted rows stay blank until the list is read again.
+TEST_F(ListGridPaging, RowsChangedAfterCtrlEndAreNeitherRepeatedNorSkippedScrollingUp)
+{
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "desc" : "asc");
+        const QString sql = QStringLiteral("select * from t_page order by id") + (descending ? " desc" : "");
+        ui::ListGrid grid;
+        grid.setQuery(sql);
+        pressCtrlEnd(grid);
+        const int n = grid.rowCount();
+        ASSERT_EQ(grid.currentRow(), n - 1);
+        otherDesk({QStringLiteral("delete from t_page where id between 300 and 309"),
+                   QStringLiteral("insert into t_page (grp, code, k) values (1, 'new', 'k0')")});
+        QList<qlonglong> ids;
+        int blanks = 0;
+        for (int r = n - 1; r >= 0; --r) {
+            const QVariant id = grid.value(r, QStringLiteral("id"));
+            if (id.isNull()) ++blanks;
+            else ids.prepend(id.toLongLong());
+        }
+        QList<qlonglong> stayed;
+        QSqlQuery q = db::exec(sql);
+        while (q.next())
+            if (q.value(QStringLiteral("code")).toString() != QLatin1String("new"))
+                stayed << q.value(QStringLiteral("id")).toLongLong();
+        q.finish();
+        EXPECT_EQ(ids, stayed);
+        EXPECT_EQ(blanks, 10);
+        db::execSql(QStringLiteral("delete from t_page where code='new'"));
+        db::Transaction t;
+        for (int i = 300; i <= 309; ++i)
+            db::execSql(QStringLiteral("insert into t_page (id, grp, code, k) values (?, 1, 'back', 'k0')"), {i});
+        t.commit();
+    }
+}
+
 // A refresh far down the list, and a list put away and shown again, come
 // back to the row the operator was on; a row deleted before it moves it up.
 TEST_F(ListGridPaging, RefreshAndReopeningReturnToTheRowFarDownTheList)
 {
-    ui::ListGrid grid;
-    grid.resize(400, 300);
-    grid.setQuery(QStringLiteral("select * from t_page order by id desc"));
-    grid.setCurrentRow(600);
-    const QVariant key = grid.currentValue(QStringLiteral("id"));
-    ASSERT_EQ(key.toLongLong(), rows - 600);
+    for (const char *order : {"id desc", "grp, id desc", "code, id"}) {
+        SCOPED_TRACE(order);
+        const QString sql = QStringLiteral("select * from t_page order by ") + QLatin1String(order);
+        ui::ListGrid grid;
+        grid.resize(400, 300);
+        grid.setQuery(sql);
+        grid.setCurrentRow(600);
+        const QVariant key = grid.currentValue(QStringLiteral("id"));
+        const QVariant early = grid.value(5, QStringLiteral("id"));
 
-    otherDesk({QStringLiteral("delete from t_page where id=%1").arg(rows - 5)});
-    grid.refresh();
-    EXPECT_EQ(grid.currentRow(), 599);
-    EXPECT_EQ(grid.currentValue(QStringLiteral("id")), key);
-    EXPECT_LE(grid.loadedRowCount(), 600 + 2 * ui::ListGrid::PageSize);
+        otherDesk({QStringLiteral("delete from t_page where id=%1").arg(early.toLongLong())});
+        grid.refresh();
+        EXPECT_EQ(grid.currentRow(), 599);
+        EXPECT_EQ(grid.currentValue(QStringLiteral("id")), key);
+        EXPECT_LE(grid.loadedRowCount(), 600 + 2 * ui::ListGrid::PageSize);
 
-    grid.show();
-    grid.hide();
-    EXPECT_LE(grid.loadedRowCount(), ui::ListGrid::PageSize);  // the rows' memory is given back
-    grid.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid.currentRow(), 599);
-    EXPECT_EQ(grid.currentValue(QStringLiteral("id")), key);
-    EXPECT_EQ(grid.rowCount(), rows - 1);
+        grid.show();
+        grid.hide();
+        EXPECT_LE(grid.loadedRowCount(), ui::ListGrid::PageSize);  // the rows' memory is given back
+        grid.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid.currentRow(), 599);
+        EXPECT_EQ(grid.currentValue(QStringLiteral("id")), key);
+        EXPECT_EQ(grid.rowCount(), rows - 1);
+        // Far down, only the first page and the page from the row are read.
+        EXPECT_LE(grid.loadedRowCount(), 3 * ui::ListGrid::PageSize);
+        grid.hide();
+        db::execSql(QStringLiteral("insert into t_page (id, grp, code, k) values (?, 1, 'back', 'k0')"), {early});
+    }
 }
 
 }  // namespace
