@@ -53,6 +53,8 @@ TF_Hyqj_Add::TF_Hyqj_Add(QWidget *parent) : ui::BaseDialog(parent)
     info->addWidget(new QLabel(QStringLiteral("会员状态：")), 2, 2, Qt::AlignRight);
     info->addWidget(hy_status, 2, 3);
     for (QLabel *label : {hy_name, hk_name, hy_kkrq, hy_dqrq, hy_status}) label->setMinimumWidth(120);
+    info->setColumnStretch(1, 1);
+    info->setColumnStretch(3, 1);
 
     tbegin = named(new QDateEdit, "tbegin");
     tend = named(new QDateEdit, "tend");
@@ -78,6 +80,8 @@ TF_Hyqj_Add::TF_Hyqj_Add(QWidget *parent) : ui::BaseDialog(parent)
     entry->addLayout(daysRow, 1, 1);
     entry->addWidget(new QLabel(QStringLiteral("备注信息：")), 2, 0, Qt::AlignRight);
     entry->addWidget(hq_note, 2, 1, 1, 3);
+    entry->setColumnStretch(1, 1);
+    entry->setColumnStretch(3, 1);
 
     auto *btnSave = ui::button(QStringLiteral("保存(F5)"), QStringLiteral("btnOK"), this, false);
     auto *btnExit = ui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this, false);
@@ -91,6 +95,11 @@ TF_Hyqj_Add::TF_Hyqj_Add(QWidget *parent) : ui::BaseDialog(parent)
         for (QLabel *label : {hy_name, hk_name, hy_kkrq, hy_dqrq, hy_status}) label->clear();
     });
     connect(btnJsr, &QPushButton::clicked, this, [this] { picker_->open(); });
+    // The dialog grows by the list while the picker is open.
+    connect(picker_, &MemberPicker::shownChanged, this, [this](bool shown) {
+        if (!shown) resize(width(), minimumSizeHint().height());
+        else if (height() < sizeHint().height()) resize(width(), sizeHint().height());
+    });
     connect(picker_, &MemberPicker::picked, this, [this](const QString &hySn, const QString &) { showMember(hySn); });
 
     auto *layout = new QVBoxLayout(this);

@@ -41,6 +41,8 @@ TF_Hyqj_Xj::TF_Hyqj_Xj(QWidget *parent) : ui::BaseDialog(parent)
         pairs[i].second->setMinimumWidth(120);
         info->addWidget(pairs[i].second, i / 2, (i % 2) * 2 + 1);
     }
+    info->setColumnStretch(1, 1);
+    info->setColumnStretch(3, 1);
 
     hq_begin = named(new QLabel, "hq_begin");
     hq_end = named(new QLabel, "hq_end");

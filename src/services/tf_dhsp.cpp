@@ -44,6 +44,8 @@ TF_Dhsp::TF_Dhsp(QWidget *parent) : ui::BaseDialog(parent)
         pairs[i].second->setMinimumWidth(140);
         info->addWidget(pairs[i].second, i / 2, (i % 2) * 2 + 1);
     }
+    info->setColumnStretch(1, 1);
+    info->setColumnStretch(3, 1);
 
     tkey = named(new QLineEdit, "tkey");
     tkey->setPlaceholderText(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
