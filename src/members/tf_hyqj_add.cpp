@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace members {
 
 TF_Hyqj_Add::TF_Hyqj_Add(QWidget *parent) : ui::BaseDialog(parent)
@@ -97,8 +99,8 @@ TF_Hyqj_Add::TF_Hyqj_Add(QWidget *parent) : ui::BaseDialog(parent)
     connect(btnJsr, &QPushButton::clicked, this, [this] { picker_->open(); });
     // The dialog grows by the list while the picker is open.
     connect(picker_, &MemberPicker::shownChanged, this, [this](bool shown) {
-        if (!shown) resize(width(), minimumSizeHint().height());
-        else if (height() < sizeHint().height()) resize(width(), sizeHint().height());
+        layout()->activate();
+        resize(width(), shown ? std::max(height(), sizeHint().height()) : minimumSizeHint().height());
     });
     connect(picker_, &MemberPicker::picked, this, [this](const QString &hySn, const QString &) { showMember(hySn); });
 
