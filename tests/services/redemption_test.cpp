@@ -432,4 +432,27 @@ TEST_F(RedemptionTest, TheDialogKeepsTheRemainderOfThePoints)
     EXPECT_EQ(stock("G01"), "5.00");
 }
 
+// With an exchange rate of 0 no days can be computed: the preview keeps its
+// last text and "确定(F5)" says why nothing is added.
+TEST_F(RedemptionTest, TheMembershipDialogWithoutARate)
+{
+    const QString sn = member(100, "2026-10-01");
+    ui::MessageRecorder messages;
+    TF_Dhsp_Hj dialog;
+    app::session().params.cs_dhjf = QStringLiteral("50");
+    app::session().params.cs_dhts = QStringLiteral("1");
+    ASSERT_TRUE(dialog.prepare(sn, nullptr));
+    auto *typed = child<QLineEdit>(&dialog, "tjf");
+    typed->setText("60");
+    EXPECT_EQ(child<QLabel>(&dialog, "lMsg")->text(), "会籍增加1天，截止日期是 2026-10-02");
+
+    app::session().params.cs_dhjf = QStringLiteral("0");
+    typed->setText("100");
+    EXPECT_EQ(child<QLabel>(&dialog, "lMsg")->text(), "会籍增加1天，截止日期是 2026-10-02");
+    child<QPushButton>(&dialog, "btnOK")->click();
+    EXPECT_EQ(messages.last(), redeemmsg::noRate);
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(cartPoints("admin"), 0);
+}
+
 }  // namespace

@@ -216,12 +216,14 @@ Confirmation confirmRedemption(const QString &hySn, const QString &operatorName)
         return result;
     }
     for (const Line &line : lines) {
-        QSqlQuery insert = db::exec(QStringLiteral("insert into cy_dhsp (hy_sn,g_sn,dh_rq,dh_sl,dh_jf,dh_ts,dh_note,"
-                                                   "a_name) values (?,?,?,?,?,?,?,?)"),
-                                    {hySn, line.gSn, line.rq, line.quantity, line.points, line.days, line.note,
-                                     operatorName});
-        const qint64 id = insert.lastInsertId().toLongLong();
-        insert.finish();
+        db::execSql(QStringLiteral("insert into cy_dhsp (hy_sn,g_sn,dh_rq,dh_sl,dh_jf,dh_ts,dh_note,a_name) "
+                                   "values (?,?,?,?,?,?,?,?)"),
+                    {hySn, line.gSn, line.rq, line.quantity, line.points, line.days, line.note, operatorName});
+        // The member's row is held since the points were taken, so no other
+        // desk adds a redemption of this member before the commit: the
+        // highest id of the member's redemptions is the row just written.
+        const qint64 id =
+            db::scalar(QStringLiteral("select max(id) from cy_dhsp where hy_sn=?"), {hySn}).toLongLong();
         db::execSql(QStringLiteral("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_dj,hx_sl,hx_zje,hx_dzl,hx_fkfs,hx_note,"
                                    "u_name,a_name,dh_id) values (?,?,?,?,?,?,?,?,?,?,?,?)"),
                     {hySn, line.rq, line.gSn, Money().toDb(), Money::fromInt(line.quantity).toDb(), Money().toDb(),
