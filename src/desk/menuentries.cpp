@@ -7,6 +7,7 @@
 #include "desk/tf_mainform.h"
 #include "goods/screens.h"
 #include "members/screens.h"
+#include "services/redemptionscreens.h"
 #include "db/sql.h"
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -48,6 +49,18 @@ void openRenewal(QWidget *parent)
     else members::openPayment(parent, console().curHySn);
 }
 
+// Leave and redemption of the member shown. The link "点击这里设置" of the
+// membership exchange opens the system parameters under their own right.
+void openRedemptionOfMember(QWidget *parent)
+{
+    services::openRedemption(parent, console().curHySn, [](QWidget *from) {
+        if (app::hasRight(QStringLiteral("xtsz"), 9)) admin::openSystemParameters(from);
+        else ui::showInfo(QStringLiteral("您没有权限进行其他设置！"), from);
+    });
+}
+
+void openLeaveOfMember(QWidget *parent) { members::openLeaveAdd(parent, console().curHySn); }
+
 }  // namespace
 
 // One row per button, in the order the buttons stand on their panel, e.g.
@@ -71,6 +84,12 @@ QVector<MenuEntry> menuEntries()
                     QString(), [](QWidget *parent) { openSaleOrReturn(parent, false); }, true, Qt::Key_F4});
     entries.append({Place::Page2, QStringLiteral("增加交费"), QStringLiteral("btn_Zjjf"), QStringLiteral("hyxf"), 4,
                     QString(), openRenewal, true});
+    entries.append({Place::Page6, QStringLiteral("增加商品"), QStringLiteral("btn_AddSp"), QStringLiteral("hyxf"), 10,
+                    QString(), openRedemptionOfMember, true});
+    entries.append({Place::Page7, QStringLiteral("会员请假"), QStringLiteral("btn_Qj"), QString(), 0, QString(),
+                    openLeaveOfMember, true});
+    entries.append({Place::Menu2, QStringLiteral("会员请假管理"), QStringLiteral("btn_Menu2_Btn5"), QStringLiteral("hygl"),
+                    12, QStringLiteral("会员请假管理！"), members::openLeaveList});
     entries.append({Place::Menu4, QStringLiteral("商品信息管理"), QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("spsz"), 1,
                     QStringLiteral("商品基本信息！"), goods::openGoodsCatalogue});
     entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), QStringLiteral("xtsz"), 1,

@@ -23,4 +23,12 @@ bool openCardChange(QWidget *parent, const QString &hySn);
 // the top-up page; true when a payment was saved.
 bool openPayment(QWidget *parent, const QString &hySn, bool storedValue = false);
 
+// "会员请假管理": the leave list.
+void openLeaveList(QWidget *parent);
+// "会员请假": a leave of the member (the console), or of a member chosen in
+// the dialog when hySn is empty (the leave list); true when one was recorded.
+bool openLeaveAdd(QWidget *parent, const QString &hySn);
+// "会员销假": ends the leave early; true when it was ended.
+bool openLeaveEnd(QWidget *parent, qint64 leaveId);
+
 }  // namespace members

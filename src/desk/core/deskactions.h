@@ -16,10 +16,6 @@ inline const QString lockerRowNoDelete = QStringLiteral("衣柜租退信息不�
 inline const QString lockerRowNoModify = QStringLiteral("衣柜租退信息不能修改，请重新选择！");
 inline const QString askDeleteEvent = QStringLiteral("您确定要删除当前事件信息吗！");
 inline const QString askDeleteReminder = QStringLiteral("您确定要删除当前提醒信息吗！");
-inline const QString askDeleteRedemption = QStringLiteral("您确定要删除当前兑换商品信息吗！");
-inline const QString askDeleteLeave = QStringLiteral("您确定要删除该请假信息吗？");
-inline const QString leaveStarted = QStringLiteral("假期已开始执行，不能删除！");
-inline const QString leaveOver = QStringLiteral("该会员请假结束时间已到，不能销假！");
 }  // namespace texts
 
 struct CheckinOutcome {
@@ -43,19 +39,5 @@ void setMemberPhoto(const QString &hySn, const QString &file);
 bool deleteEvent(const QString &hySn, qint64 id);
 // Deletes one of the member's reminders (cy_tx).
 bool deleteReminder(const QString &hySn, qint64 id);
-// Deletes a redemption, the consumption lines it produced, gives its points
-// back and takes back the membership days it bought (the expiry date moves
-// back by them), only when the redemption still existed.
-bool deleteRedemption(const QString &hySn, qint64 id);
-
-enum class LeaveDeletion { Deleted, Gone, Started };
-// Deletes a leave that has not begun (its first day after today) and moves
-// the member's expiry back by its days. Started when it has begun, Gone when
-// the row no longer exists; nothing is written then.
-LeaveDeletion deleteLeave(const QString &hySn, qint64 id);
-// A leave can be ended early only while its last day is after today.
-bool leaveCanEndEarly(const QString &hqEnd);
-// A leave can be deleted only while its first day is after today.
-bool leaveCanBeDeleted(const QString &hqBegin);
 
 }  // namespace desk

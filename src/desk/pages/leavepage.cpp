@@ -1,8 +1,10 @@
 #include "desk/pages/leavepage.h"
 
 #include "desk/core/consolepages.h"
-#include "desk/core/deskactions.h"
 #include "desk/pages/gridcolumns.h"
+
+#include "members/core/leave.h"
+#include "members/screens.h"
 
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -22,6 +24,8 @@ LeavePage::LeavePage(QWidget *parent) : MemberPage(QStringLiteral("cxTab7"), par
     gridHyqj->setSums({sum("hq_ts", "请假天数：")});
     content()->addWidget(gridHyqj, 1);
 
+    btn_Xj = addButton(QStringLiteral("会员销假"), "btn_Xj");
+    connect(btn_Xj, &QPushButton::clicked, this, &LeavePage::btnXjClick);
     btn_DeleQj = addButton(QStringLiteral("删除请假"), "btn_DeleQj");
     connect(btn_DeleQj, &QPushButton::clicked, this, &LeavePage::btnDeleQjClick);
 }
@@ -35,16 +39,29 @@ void LeavePage::showMember(const QString &hySn)
 void LeavePage::btnDeleQjClick()
 {
     if (hySn_.isEmpty() || gridHyqj->currentRow() < 0) return;
-    if (!leaveCanBeDeleted(gridHyqj->currentValue(QStringLiteral("hq_begin")).toString())) {
-        ui::showInfo(texts::leaveStarted, this);
+    if (!members::leaveCanBeDeleted(gridHyqj->currentValue(QStringLiteral("hq_begin")).toString())) {
+        ui::showInfo(members::leavemsg::started, this);
         return;
     }
-    if (!ui::askYesNo(texts::askDeleteLeave, this)) return;
+    if (!ui::askYesNo(members::leavemsg::askDelete, this)) return;
     ui::runAction(this, [this]() -> QString {
-        const LeaveDeletion done = deleteLeave(hySn_, gridHyqj->currentValue(QStringLiteral("id")).toLongLong());
+        const members::LeaveDeletion done =
+            members::deleteLeave(hySn_, gridHyqj->currentValue(QStringLiteral("id")).toLongLong());
         gridHyqj->refresh();
-        return done == LeaveDeletion::Started ? texts::leaveStarted : QString();
+        return done == members::LeaveDeletion::Started ? members::leavemsg::started : QString();
     });
+    emit memberChanged();  // the expiry moved back
+}
+
+void LeavePage::btnXjClick()
+{
+    if (hySn_.isEmpty() || gridHyqj->currentRow() < 0) return;
+    if (!members::leaveCanEndEarly(gridHyqj->currentValue(QStringLiteral("hq_end")).toString())) {
+        ui::showInfo(members::leavemsg::over, this);
+        return;
+    }
+    if (!members::openLeaveEnd(this, gridHyqj->currentValue(QStringLiteral("id")).toLongLong())) return;
+    ui::runAction(this, [this] { gridHyqj->refresh(); });
     emit memberChanged();  // the expiry moved back
 }
 

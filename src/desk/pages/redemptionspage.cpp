@@ -2,8 +2,9 @@
 
 #include "desk/core/consolepages.h"
 #include "desk/core/consolestate.h"
-#include "desk/core/deskactions.h"
 #include "desk/pages/gridcolumns.h"
+
+#include "services/core/redemption.h"
 
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -39,9 +40,9 @@ void RedemptionsPage::applyRights(const ConsoleRights &rights) { btn_DeleSp->set
 void RedemptionsPage::btnDeleSpClick()
 {
     if (hySn_.isEmpty() || gridDhsp->currentRow() < 0) return;
-    if (!ui::askYesNo(texts::askDeleteRedemption, this)) return;
+    if (!ui::askYesNo(services::redeemmsg::askDeleteRedemption, this)) return;
     ui::runAction(this, [this] {
-        deleteRedemption(hySn_, gridDhsp->currentValue(QStringLiteral("id")).toLongLong());
+        services::deleteRedemption(hySn_, gridDhsp->currentValue(QStringLiteral("id")).toLongLong());
         gridDhsp->refresh();
     });
     emit memberChanged();  // the points given back

@@ -3,8 +3,8 @@
 
 namespace desk {
 
-// "兑换商品记录" (cxTab6): the goods the member took for points, and
-// "删除商品" (the points given back).
+// "兑换商品记录" (cxTab6): the goods and membership days the member took for
+// points, and "删除商品" (the points, the stock and the days given back).
 class RedemptionsPage : public MemberPage {
     Q_OBJECT
 public:
