@@ -4,17 +4,21 @@
 #include "goods/core/catalogue.h"
 #include "goods/tf_cgjh_sele.h"
 #include "ui/action.h"
+#include "ui/gridexport.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
+#include "ui/report.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -117,6 +121,18 @@ TF_Cgjh::TF_Cgjh(QWidget *parent, Movement movement) : ui::BaseDialog(parent), m
     for (ui::ListGrid *grid : {cxGrid1, cxGrid2, cxGrid3})
         if (grid) connect(grid, &ui::ListGrid::modifyRequested, this, [this](int) { btnSeleClick(); });
     connect(cxGrid4, &ui::ListGrid::modifyRequested, this, [this](int) { btnModiClick(); });
+    // The document's lines can be printed or exported before it is saved.
+    auto *linesMenu = new QMenu(this);
+    QAction *actPrint = linesMenu->addAction(QStringLiteral("打印(&P)"));
+    QAction *actExport = linesMenu->addAction(QStringLiteral("导出(&E)"));
+    cxGrid4->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cxGrid4->view(), &QWidget::customContextMenuRequested, this, [this, linesMenu](const QPoint &pos) {
+        linesMenu->exec(cxGrid4->view()->viewport()->mapToGlobal(pos));
+    });
+    connect(actPrint, &QAction::triggered, this, &TF_Cgjh::printLines);
+    connect(actExport, &QAction::triggered, this, [this] {
+        if (cxGrid4->rowCount() > 0) ui::exportGrid(cxGrid4, this);
+    });
     connect(btnSele, &QPushButton::clicked, this, &TF_Cgjh::btnSeleClick);
     connect(btnModi, &QPushButton::clicked, this, &TF_Cgjh::btnModiClick);
     connect(btnDele, &QPushButton::clicked, this, &TF_Cgjh::btnDeleClick);
@@ -239,6 +255,15 @@ bool TF_Cgjh::saveDocument()
 }
 
 void TF_Cgjh::btnOKClick() { saveDocument(); }
+
+void TF_Cgjh::printLines()
+{
+    if (cxGrid4->rowCount() == 0) return;
+    ui::GridReport report;
+    report.title = movement_ == Movement::Receipt ? QStringLiteral("商品进货单") : QStringLiteral("商品退货单");
+    report.headerLines = {QStringLiteral("操作员：") + currentOperator()};
+    ui::printGrid(cxGrid4, report, this);
+}
 
 void TF_Cgjh::reject()
 {

@@ -30,6 +30,8 @@ public:
     void btnModiClick();  // "修改(F9)"
     void btnDeleClick();  // "删除(Del)"
     void btnOKClick();    // "确定(F5)": saves the document
+    // The document's lines in the print preview (right click on the lines).
+    void printLines();
     // Saves the document; false when the save failed.
     bool saveDocument();
     // Esc, "取消(Esc)" and closing the window: a document not yet saved is

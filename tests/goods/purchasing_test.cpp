@@ -218,6 +218,7 @@ TEST_F(Purchasing, TwoDesksSavingAtOnceNeverGetTheSameNumber)
 #include "support/modal.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
+#include "ui/report.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -322,4 +323,20 @@ TEST_F(Purchasing, TheReturnScreenSaysWhichStockFellBelowZero)
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(messages.shown[0].startsWith(msg::stockBelowZero())) << messages.shown[0].toStdString();
     EXPECT_EQ(queryRows("select gl_djh,j_sl from cy_jhd where gl_djh like 'CT%'"), "CT260315010001|-30000");
+}
+
+TEST_F(Purchasing, TheDocumentsLinesArePrinted)
+{
+    ui::PreviewRecorder previews;
+    TF_Cgjh screen;
+    screen.prepare();
+    screen.printLines();  // nothing to print yet
+    EXPECT_TRUE(previews.shown.isEmpty());
+    addPendingLine(operatorName(), "G01", m(2), m(3));
+    addPendingLine(operatorName(), "G02", m(5), m(1));
+    screen.pendingGrid()->refresh();
+    screen.printLines();
+    ASSERT_EQ(previews.shown.size(), 1);
+    for (const char *text : {"商品进货单", "操作员：admin", "矿泉水", "毛巾", "￥11.00"})
+        EXPECT_TRUE(previews.shown[0].contains(QString::fromUtf8(text))) << text;
 }

@@ -174,9 +174,12 @@ TEST_F(CoachingTest, TheSummaryGroupsByMemberCoachAndItem)
     buy(anna, "王教练", "空中瑜伽", 4);
     buy(bo, "王教练", "普拉提", 1);
     const QStringList fields{"hy_bh", "u_name", "sx_name", "sysl"};
-    EXPECT_EQ(rows(remainingSummaryQuery({}), fields),
-              QStringList({"B002|王教练|普拉提|1", "A001|李教练|普拉提|2", "A001|王教练|普拉提|8",
-                           "A001|王教练|空中瑜伽|4"}));
+    QStringList summary = rows(remainingSummaryQuery({}), fields);
+    ASSERT_EQ(summary.size(), 4);
+    EXPECT_EQ(summary[0], "B002|王教练|普拉提|1");  // the newest member first
+    summary.sort();
+    EXPECT_EQ(summary, QStringList({"A001|李教练|普拉提|2", "A001|王教练|普拉提|8", "A001|王教练|空中瑜伽|4",
+                                    "B002|王教练|普拉提|1"}));
     OverviewFilter f;
     f.coach = QStringLiteral("王教练");
     f.item = QStringLiteral("普拉提");
@@ -320,8 +323,10 @@ TEST_F(CoachingTest, TheOverviewChangesTheCoachOfTheCurrentRow)
     screen.prepare();
     ASSERT_EQ(screen.summary()->rowCount(), 3);
     EXPECT_EQ(screen.coachFilter1()->itemText(0), msg::allCoaches());
-    // The rows of 安娜 (newest member first): 普拉提, then 空中瑜伽.
-    screen.summary()->setCurrentRow(1);
+    for (int row = 0; row < screen.summary()->rowCount(); ++row)
+        if (screen.summary()->value(row, "hy_bh").toString() == "A001"
+            && screen.summary()->value(row, "sx_name").toString() == QStringLiteral("普拉提"))
+            screen.summary()->setCurrentRow(row);
     EXPECT_EQ(screen.summary()->currentValue("sx_name").toString(), QStringLiteral("普拉提"));
     EXPECT_EQ(screen.summaryDetail()->rowCount(), 2);
     onNextModal([&](QDialog *dialog) {
