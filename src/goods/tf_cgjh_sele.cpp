@@ -49,7 +49,7 @@ TF_Cgjh_Sele::TF_Cgjh_Sele(QWidget *parent, Movement movement) : ui::BaseDialog(
     cxGrid->setToolTip(QStringLiteral("正数为进货数量，负数为退货数量。"));
     using K = ui::ColumnKind;
     cxGrid->setColumns({{QStringLiteral("gl_djh"), QStringLiteral("单据号"), K::Text, 130},
-                        {QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), K::Text, 90},
+                        {QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), K::Text, 100},
                         {QStringLiteral("j_dj"), QStringLiteral("单价"), K::Money, 80},
                         {QStringLiteral("j_sl"), QStringLiteral("数量"), K::Decimal, 70},
                         {QStringLiteral("j_zje"), QStringLiteral("总金额"), K::Money, 90}});

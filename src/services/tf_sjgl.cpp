@@ -41,7 +41,7 @@ ui::GridColumn col(const char *field, const char *caption, K kind = K::Text, int
 // The purchase columns of the detail lists.
 QVector<ui::GridColumn> purchaseColumns(bool withMember)
 {
-    QVector<ui::GridColumn> columns{col("sj_rq", "购买日期", K::Text, 120)};
+    QVector<ui::GridColumn> columns{col("sj_rq", "购买日期", K::Text, 130)};
     if (withMember) columns << col("hy_bh", "会员卡号") << col("hy_name", "会员姓名");
     columns << col("u_name", "教练姓名") << col("sx_name", "项目名称", K::Text, 90) << col("sj_dj", "单价", K::Money)
             << col("sj_sl", "数量", K::Integer, 50) << col("zje", "总金额", K::Money, 90) << col("sjzt", "状态", K::Text, 50)
@@ -60,6 +60,15 @@ QDateEdit *dateBox(QWidget *parent, const char *name)
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     box->setCalendarPopup(true);
     return box;
+}
+
+// A coach or item filter wide enough for its longest entry.
+QComboBox *filterList(QWidget *parent, const char *name)
+{
+    auto *list = ui::named(new QComboBox(parent), name);
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    list->setMinimumWidth(110);
+    return list;
 }
 
 QPushButton *pageButton(const char *caption, const char *name, QWidget *parent)
@@ -85,8 +94,8 @@ TF_Sjgl::TF_Sjgl(QWidget *parent) : ui::BaseDialog(parent)
     // ---- tab 1: lessons remaining
     auto *tab1 = ui::named(new QWidget(cxPage), "cxTab1");
     tName = ui::named(new QLineEdit(tab1), "tName");
-    comJl = ui::named(new QComboBox(tab1), "comJl");
-    comXm = ui::named(new QComboBox(tab1), "comXm");
+    comJl = filterList(tab1, "comJl");
+    comXm = filterList(tab1, "comXm");
     auto *btnSearch1 = pageButton("查询(F2)", "btnSearch1", tab1);
     auto *filters1 = new QHBoxLayout;
     filters1->addWidget(new QLabel(text("会员卡号或姓名："), tab1));
@@ -132,8 +141,8 @@ TF_Sjgl::TF_Sjgl(QWidget *parent) : ui::BaseDialog(parent)
     tdate22 = dateBox(tab2, "tdate22");
     auto *btnDate2 = pageButton("▼", "btnDate2", tab2);
     tName2 = ui::named(new QLineEdit(tab2), "tName2");
-    comJl2 = ui::named(new QComboBox(tab2), "comJl2");
-    comXm2 = ui::named(new QComboBox(tab2), "comXm2");
+    comJl2 = filterList(tab2, "comJl2");
+    comXm2 = filterList(tab2, "comXm2");
     auto *btnSearch2 = pageButton("查询(F2)", "btnSearch2", tab2);
     auto *filters2 = new QHBoxLayout;
     filters2->addWidget(new QLabel(text("查询日期："), tab2));
@@ -168,9 +177,9 @@ TF_Sjgl::TF_Sjgl(QWidget *parent) : ui::BaseDialog(parent)
     tdate31 = dateBox(tab3, "tdate31");
     tdate32 = dateBox(tab3, "tdate32");
     auto *btnDate3 = pageButton("▼", "btnDate3", tab3);
-    comXm3 = ui::named(new QComboBox(tab3), "comXm3");
+    comXm3 = filterList(tab3, "comXm3");
     tName3 = ui::named(new QLineEdit(tab3), "tName3");
-    comJl3 = ui::named(new QComboBox(tab3), "comJl3");
+    comJl3 = filterList(tab3, "comJl3");
     auto *btnSearch3 = pageButton("查询(F2)", "btnSearch3", tab3);
     auto *filters3 = new QHBoxLayout;
     filters3->addWidget(new QLabel(text("查询日期："), tab3));
@@ -187,7 +196,7 @@ TF_Sjgl::TF_Sjgl(QWidget *parent) : ui::BaseDialog(parent)
     filters3->addWidget(btnSearch3);
     filters3->addStretch();
     cxGrid3 = ui::named(new ui::ListGrid(tab3), "cxGrid3");
-    cxGrid3->setColumns({col("sx_rq", "消费日期", K::Text, 120), col("hy_bh", "会员卡号"), col("hy_name", "会员名称"),
+    cxGrid3->setColumns({col("sx_rq", "消费日期", K::Text, 130), col("hy_bh", "会员卡号"), col("hy_name", "会员名称"),
                          col("sx_sl", "消费数量", K::Integer, 60), col("u_name", "教练"),
                          col("sx_name", "项目名称", K::Text, 90), col("a_name", "操作员", K::Text, 60),
                          col("sx_note", "备注", K::Text, 140)});

@@ -57,6 +57,10 @@ CoachingMemberGroup::CoachingMemberGroup(QWidget *parent) : QGroupBox(QStringLit
     picker_ = ui::named(new members::MemberPicker, "RzPanel_Hy");
     connect(btnSele, &QPushButton::clicked, this, [this] { picker_->open(); });
     connect(picker_, &members::MemberPicker::picked, this, [this](const QString &hySn) { showMember(hySn); });
+    // Room for the member list under the group.
+    connect(picker_, &members::MemberPicker::shownChanged, this, [this](bool shown) {
+        if (shown && window()->height() < 600) window()->resize(window()->width(), 600);
+    });
     connect(hy_bh, &QLineEdit::textEdited, this, &CoachingMemberGroup::cardEdited);
     connect(hy_bh, &QLineEdit::returnPressed, this, &CoachingMemberGroup::resolveTypedCard);
 }
@@ -181,7 +185,7 @@ TF_Sjgl_Buy::TF_Sjgl_Buy(QWidget *parent) : ui::BaseDialog(parent)
     auto *listGroup = new QGroupBox(QStringLiteral("购买记录"), this);
     cxGrid = ui::named(new ui::ListGrid(listGroup), "cxGrid");
     using K = ui::ColumnKind;
-    cxGrid->setColumns({{QStringLiteral("sj_rq"), QStringLiteral("购买日期"), K::Text, 120},
+    cxGrid->setColumns({{QStringLiteral("sj_rq"), QStringLiteral("购买日期"), K::Text, 130},
                         {QStringLiteral("u_name"), QStringLiteral("教练姓名"), K::Text, 70},
                         {QStringLiteral("sx_name"), QStringLiteral("项目名称"), K::Text, 90},
                         {QStringLiteral("sj_dj"), QStringLiteral("单价"), K::Money, 70},

@@ -72,7 +72,7 @@ TF_Sjgl_Xf::TF_Sjgl_Xf(QWidget *parent) : ui::BaseDialog(parent)
     cxTab_Jl->setFrameShape(QFrame::StyledPanel);
     cxGrid = ui::named(new ui::ListGrid(cxTab_Jl), "cxGrid_Jl");
     using K = ui::ColumnKind;
-    cxGrid->setColumns({{QStringLiteral("sj_rq"), QStringLiteral("购买日期"), K::Text, 120},
+    cxGrid->setColumns({{QStringLiteral("sj_rq"), QStringLiteral("购买日期"), K::Text, 130},
                         {QStringLiteral("u_name"), QStringLiteral("教练姓名"), K::Text, 70},
                         {QStringLiteral("sx_name"), QStringLiteral("项目名称"), K::Text, 90},
                         {QStringLiteral("sj_sysl"), QStringLiteral("剩余数量"), K::Integer, 60},
@@ -94,9 +94,8 @@ TF_Sjgl_Xf::TF_Sjgl_Xf(QWidget *parent) : ui::BaseDialog(parent)
     layout->addWidget(group_->picker(), 1);
     layout->addWidget(lessonGroup);
     layout->addWidget(cxTab_Jl, 1);
-    layout->addStretch();
     layout->addLayout(ui::buttonRow({btnSave, btnExit}));
-    resize(700, 520);
+    resize(700, 360);
 
     connect(group_, &CoachingMemberGroup::memberChanged, this, &TF_Sjgl_Xf::forgetPurchase);
     connect(btnSele2, &QPushButton::clicked, this, &TF_Sjgl_Xf::btnSele2Click);
@@ -157,6 +156,8 @@ void TF_Sjgl_Xf::btnSele2Click()
         return;
     }
     cxTab_Jl->show();
+    // Room for the purchases below the lesson.
+    if (height() < 560) resize(width(), 560);
     cxGrid->setCurrentRow(0);
     takePurchase(0);
     cxGrid->view()->setFocus();
