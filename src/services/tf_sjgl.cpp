@@ -43,7 +43,7 @@ QVector<ui::GridColumn> purchaseColumns(bool withMember)
 {
     QVector<ui::GridColumn> columns{col("sj_rq", "购买日期", K::Text, 130)};
     if (withMember) columns << col("hy_bh", "会员卡号") << col("hy_name", "会员姓名");
-    columns << col("u_name", "教练姓名") << col("sx_name", "项目名称", K::Text, 90) << col("sj_dj", "单价", K::Money)
+    columns << col("u_name", "教练姓名", K::Text, 90) << col("sx_name", "项目名称", K::Text, 90) << col("sj_dj", "单价", K::Money)
             << col("sj_sl", "数量", K::Integer, 50) << col("zje", "总金额", K::Money, 90) << col("sjzt", "状态", K::Text, 50)
             << col("a_name", "操作员", K::Text, 60) << col("sj_note", "备注", K::Text, 120);
     return columns;

@@ -186,7 +186,7 @@ TF_Sjgl_Buy::TF_Sjgl_Buy(QWidget *parent) : ui::BaseDialog(parent)
     cxGrid = ui::named(new ui::ListGrid(listGroup), "cxGrid");
     using K = ui::ColumnKind;
     cxGrid->setColumns({{QStringLiteral("sj_rq"), QStringLiteral("购买日期"), K::Text, 130},
-                        {QStringLiteral("u_name"), QStringLiteral("教练姓名"), K::Text, 70},
+                        {QStringLiteral("u_name"), QStringLiteral("教练姓名"), K::Text, 90},
                         {QStringLiteral("sx_name"), QStringLiteral("项目名称"), K::Text, 90},
                         {QStringLiteral("sj_dj"), QStringLiteral("单价"), K::Money, 70},
                         {QStringLiteral("sj_sl"), QStringLiteral("数量"), K::Integer, 50},

@@ -73,7 +73,7 @@ TF_Sjgl_Xf::TF_Sjgl_Xf(QWidget *parent) : ui::BaseDialog(parent)
     cxGrid = ui::named(new ui::ListGrid(cxTab_Jl), "cxGrid_Jl");
     using K = ui::ColumnKind;
     cxGrid->setColumns({{QStringLiteral("sj_rq"), QStringLiteral("购买日期"), K::Text, 130},
-                        {QStringLiteral("u_name"), QStringLiteral("教练姓名"), K::Text, 70},
+                        {QStringLiteral("u_name"), QStringLiteral("教练姓名"), K::Text, 90},
                         {QStringLiteral("sx_name"), QStringLiteral("项目名称"), K::Text, 90},
                         {QStringLiteral("sj_sysl"), QStringLiteral("剩余数量"), K::Integer, 60},
                         {QStringLiteral("sjzt"), QStringLiteral("状态"), K::Text, 50},
