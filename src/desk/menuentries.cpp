@@ -7,6 +7,7 @@
 #include "desk/tf_mainform.h"
 #include "goods/screens.h"
 #include "members/screens.h"
+#include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
 #include "db/sql.h"
 #include "ui/action.h"
@@ -78,12 +79,19 @@ QVector<MenuEntry> menuEntries()
                     QString(), [](QWidget *parent) { members::openMemberModify(parent, console().curHySn); }, true});
     entries.append({Place::Menu2, QStringLiteral("会员信息管理"), QStringLiteral("btn_Menu2_Btn1"), QStringLiteral("hygl"), 1,
                     QStringLiteral("会员信息查看！"), members::openMemberList});
+    entries.append({Place::Menu2, QStringLiteral("私教管理"), QStringLiteral("btn_Menu2_Btn3"), QStringLiteral("hygl"), 10,
+                    QStringLiteral("私教管理！"), services::openCoaching});
     entries.append({Place::Page1, QStringLiteral("增加消费(F5)"), QStringLiteral("btn_Zjxf"), QStringLiteral("hyxf"), 2,
                     QString(), [](QWidget *parent) { openSaleOrReturn(parent, true); }, true, Qt::Key_F5});
     entries.append({Place::Page1, QStringLiteral("会员退货(F4)"), QStringLiteral("btn_Hyth"), QStringLiteral("hyxf"), 3,
                     QString(), [](QWidget *parent) { openSaleOrReturn(parent, false); }, true, Qt::Key_F4});
     entries.append({Place::Page2, QStringLiteral("增加交费"), QStringLiteral("btn_Zjjf"), QStringLiteral("hyxf"), 4,
                     QString(), openRenewal, true});
+    // The coaching page: lessons bought and taken by the member shown.
+    entries.append({Place::Page3, QStringLiteral("购买私教"), QStringLiteral("btn_Gmsj"), QString(), 0, QString(),
+                    [](QWidget *parent) { services::openLessonPurchase(parent, console().curHySn); }, true});
+    entries.append({Place::Page3, QStringLiteral("增加消费"), QStringLiteral("btn_AddSj"), QString(), 0, QString(),
+                    [](QWidget *parent) { services::openLessonUse(parent, console().curHySn); }, true});
     entries.append({Place::Page6, QStringLiteral("增加商品"), QStringLiteral("btn_AddSp"), QStringLiteral("hyxf"), 10,
                     QString(), openRedemptionOfMember, true});
     entries.append({Place::Page7, QStringLiteral("会员请假"), QStringLiteral("btn_Qj"), QString(), 0, QString(),
@@ -92,6 +100,10 @@ QVector<MenuEntry> menuEntries()
                     12, QStringLiteral("会员请假管理！"), members::openLeaveList});
     entries.append({Place::Menu4, QStringLiteral("商品信息管理"), QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("spsz"), 1,
                     QStringLiteral("商品基本信息！"), goods::openGoodsCatalogue});
+    entries.append({Place::Menu4, QStringLiteral("商品进货"), QStringLiteral("btn_Menu4_Btn2"), QStringLiteral("spsz"), 2,
+                    QStringLiteral("商品进货！"), goods::openReceipts});
+    entries.append({Place::Menu4, QStringLiteral("商品退货"), QStringLiteral("btn_Menu4_Btn3"), QStringLiteral("spsz"), 3,
+                    QStringLiteral("商品退货！"), goods::openSupplierReturns});
     entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), QStringLiteral("xtsz"), 1,
                     QStringLiteral("会员卡类型！"), members::openCardTypes});
     entries.append({Place::Menu5, QStringLiteral("操作员设置"), QStringLiteral("btn_Menu5_Btn4"), QStringLiteral("xtsz"), 4,

@@ -1,5 +1,7 @@
 #include "goods/screens.h"
 
+#include "goods/tf_cgjh.h"
+#include "goods/tf_cgth.h"
 #include "goods/tf_dwgl.h"
 #include "goods/tf_spxxgl.h"
 #include "ui/action.h"
@@ -11,6 +13,8 @@ namespace {
 
 QPointer<TF_Spxxgl> catalogue;
 QPointer<TF_Dwgl> units;
+QPointer<TF_Cgjh> receipts;
+QPointer<TF_Cgth> supplierReturns;
 
 }  // namespace
 
@@ -22,5 +26,19 @@ void openGoodsCatalogue(QWidget *parent)
 }
 
 void openUnits(QWidget *parent) { ui::keptScreen(units, parent)->choose(false); }
+
+void openReceipts(QWidget *parent)
+{
+    TF_Cgjh *screen = ui::keptScreen(receipts, parent);
+    screen->prepare();
+    screen->exec();
+}
+
+void openSupplierReturns(QWidget *parent)
+{
+    TF_Cgth *screen = ui::keptScreen(supplierReturns, parent);
+    screen->prepare();
+    screen->exec();
+}
 
 }  // namespace goods

@@ -11,5 +11,8 @@ namespace goods {
 void openGoodsCatalogue(QWidget *parent);
 // "单位管理" (the units of goods), on its own.
 void openUnits(QWidget *parent);
+// "商品进货" (goods receipts) and "商品退货" (returns to suppliers).
+void openReceipts(QWidget *parent);
+void openSupplierReturns(QWidget *parent);
 
 }  // namespace goods

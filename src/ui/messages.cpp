@@ -83,4 +83,20 @@ bool askYesNo(const QString &text, QWidget *parent)
            == QMessageBox::Yes;
 }
 
+Answer askYesNoCancel(const QString &text, QWidget *parent)
+{
+    if (recorder) {
+        recorder->asked << text;
+        if (!recorder->threeWayAnswers.isEmpty()) return recorder->threeWayAnswers.takeFirst();
+        if (!recorder->answers.isEmpty()) return recorder->answers.takeFirst() ? Answer::Yes : Answer::No;
+        return Answer::Yes;
+    }
+    const auto button = QMessageBox::question(owner(parent), QStringLiteral("信息提醒"), text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                              QMessageBox::Cancel);
+    if (button == QMessageBox::Yes) return Answer::Yes;
+    if (button == QMessageBox::No) return Answer::No;
+    return Answer::Cancel;
+}
+
 }  // namespace ui

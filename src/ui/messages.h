@@ -14,6 +14,9 @@ namespace ui {
 
 void showInfo(const QString &text, QWidget *parent = nullptr);
 bool askYesNo(const QString &text, QWidget *parent = nullptr);
+// A question with Yes, No and Cancel ("信息提醒"); closing the box cancels.
+enum class Answer { Yes, No, Cancel };
+Answer askYesNoCancel(const QString &text, QWidget *parent = nullptr);
 // An error: the text in a box titled "系统提示", then the action stops.
 void showError(const QString &text, QWidget *parent = nullptr);
 // A database error: a sentence telling the operator what kind of fault it
@@ -36,6 +39,7 @@ public:
     QStringList shown;      // infos and errors, in order
     QStringList asked;      // questions, in order
     QList<bool> answers;    // answers to give, first first
+    QList<Answer> threeWayAnswers;  // answers to Yes/No/Cancel questions (else from answers)
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
     void clear() { shown.clear(); asked.clear(); }
 };
