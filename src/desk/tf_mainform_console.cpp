@@ -289,10 +289,11 @@ QWidget *TF_MainForm::buildMemberPanel()
     }
 
     grid->addWidget(caption("衣柜期限："), 4, 0);
-    grid->addWidget(value("yc_end"), 4, 1);
     // The locker's end date renews the rental, or returns a locker of the day.
-    valueLabel("yc_end")->setCursor(Qt::PointingHandCursor);
-    valueLabel("yc_end")->installEventFilter(this);
+    QLabel *lockerEnd = value("yc_end");
+    lockerEnd->setCursor(Qt::PointingHandCursor);
+    lockerEnd->installEventFilter(this);
+    grid->addWidget(lockerEnd, 4, 1);
     grid->addWidget(caption("移动电话："), 4, 2);
     grid->addWidget(value("hy_mobile"), 4, 3);
     grid->addWidget(caption("固定电话："), 4, 4);
