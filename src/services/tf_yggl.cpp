@@ -174,7 +174,7 @@ TF_Yggl::TF_Yggl(QWidget *parent) : ui::BaseDialog(parent)
     cxGrid2->setColumns({{QStringLiteral("hy_bh"), QStringLiteral("会员卡号"), ui::ColumnKind::Text, 90},
                          {QStringLiteral("hy_name"), QStringLiteral("会员姓名"), ui::ColumnKind::Text, 80},
                          {QStringLiteral("yg_sn"), QStringLiteral("衣柜编号"), ui::ColumnKind::Text, 70},
-                         {QStringLiteral("yc_rq"), QStringLiteral("登记日期"), ui::ColumnKind::Text, 140},
+                         {QStringLiteral("yc_rq"), QStringLiteral("登记日期"), ui::ColumnKind::Text, 160},
                          {QStringLiteral("ygzt"), QStringLiteral("出租状态"), ui::ColumnKind::Text, 60},
                          {QStringLiteral("yc_begin"), QStringLiteral("起始日期"), ui::ColumnKind::Text, 85},
                          {QStringLiteral("yc_end"), QStringLiteral("截止日期"), ui::ColumnKind::Text, 85},
@@ -219,7 +219,7 @@ TF_Yggl::TF_Yggl(QWidget *parent) : ui::BaseDialog(parent)
     auto *btnCx3 = plainButton(QStringLiteral("查询(F2)"), "btnCx3", tab3);
     cxGrid3 = ui::named(new ui::ListGrid(tab3), "cxGrid3");
     cxGrid3->setColumns({{QStringLiteral("yg_sn"), QStringLiteral("衣柜编号"), ui::ColumnKind::Text, 70},
-                         {QStringLiteral("yj_rq"), QStringLiteral("交费日期"), ui::ColumnKind::Text, 140},
+                         {QStringLiteral("yj_rq"), QStringLiteral("交费日期"), ui::ColumnKind::Text, 160},
                          {QStringLiteral("hy_bh"), QStringLiteral("会员卡号"), ui::ColumnKind::Text, 90},
                          {QStringLiteral("hy_name"), QStringLiteral("会员姓名"), ui::ColumnKind::Text, 80},
                          {QStringLiteral("yj_zj"), QStringLiteral("租金"), ui::ColumnKind::Money, 80},

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -65,6 +66,7 @@ TF_Yggl_Cz::TF_Yggl_Cz(QWidget *parent) : ui::BaseDialog(parent)
     memberForm->addRow(QStringLiteral("会员类型："), hk_name);
     memberForm->addRow(QStringLiteral("到期日期："), hy_dqrq);
     RzPanel_Hy = ui::named(new members::MemberPicker(this), "RzPanel_Hy");
+    RzPanel_Hy->view()->setMinimumHeight(200);
     RzPanel_Hy->hide();
 
     auto *rentGroup = new QGroupBox(QStringLiteral("长期租用"), this);
@@ -106,11 +108,19 @@ TF_Yggl_Cz::TF_Yggl_Cz(QWidget *parent) : ui::BaseDialog(parent)
     layout->addLayout(bottom);
     resize(620, 360);
 
-    connect(btnSele, &QToolButton::clicked, this, [this] { RzPanel_Hy->open(); });
+    connect(btnSele, &QToolButton::clicked, this, [this] {
+        RzPanel_Hy->open();
+        resize(width(), qMax(height(), 640));
+    });
     connect(RzPanel_Hy, &members::MemberPicker::picked, this, [this](const QString &hySn) { takeMember(hySn); });
     connect(yc_zj, &QLineEdit::textChanged, this, &TF_Yggl_Cz::updateTotal);
     connect(btnSave, &QPushButton::clicked, this, &TF_Yggl_Cz::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QPushButton *TF_Yggl_Cz::confirmButton() const
+{
+    return RzPanel_Hy->isVisible() ? RzPanel_Hy->okButton() : btnSave;
 }
 
 bool TF_Yggl_Cz::prepare(const QString &lockerSn)
@@ -118,6 +128,7 @@ bool TF_Yggl_Cz::prepare(const QString &lockerSn)
     hySn_.clear();
     outcome_.clear();
     RzPanel_Hy->hide();
+    resize(620, 360);
     hy_bh->clear();
     hy_name->clear();
     hk_name->clear();

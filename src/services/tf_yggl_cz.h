@@ -30,7 +30,8 @@ public:
     QString outcome() const { return outcome_; }
 
 protected:
-    QPushButton *confirmButton() const override { return btnSave; }
+    // F5 takes the member while the member list is open, else saves.
+    QPushButton *confirmButton() const override;
 
 private:
     void updateTotal();
