@@ -2,6 +2,8 @@
 
 #include "db/clock.h"
 #include "db/money.h"
+#include "db/parameters.h"
+#include "db/routines.h"
 #include "db/sql.h"
 #include "members/core/memberrecords.h"
 #include "support/testdb.h"
@@ -491,6 +493,56 @@ TEST_F(Lockers, AStagedLockerRentedMeanwhileStopsTheNewMember)
     EXPECT_EQ(db::getScalar("select count(*) from cy_hyxx where hy_bh='C002'"), "0");
     EXPECT_EQ(heldRental("A01").hySn, other);
     EXPECT_EQ(stageRental(longTerm("A01", "temp"), today), lockermsg::notFree());
+}
+
+TEST_F(Lockers, TheAutomaticReleaseEndsTheHoldSoNeitherReturnNorRenewalFindsIt)
+{
+    addLocker("A01");
+    addLocker("A02");
+    const QString ended = addMember(), running = addMember();
+    RentRequest r = longTerm("A01", ended);
+    r.end = today;  // its last day is today
+    ASSERT_TRUE(rentLocker(r, today).refusal.isEmpty());
+    ASSERT_TRUE(rentLocker(longTerm("A02", running), today).refusal.isEmpty());
+    db::Parameters p;
+    p.cs_ygky = "True";
+    db::refreshStatuses(p);
+
+    EXPECT_EQ(lockerState("A01"), "0");
+    EXPECT_EQ(memberLocker(ended), "/");
+    EXPECT_EQ(lockerState("A02"), "1");
+    EXPECT_EQ(returnLocker("A01", Money(), "admin").refusal, lockermsg::notRented());
+    RenewRequest renew;
+    renew.hySn = ended;
+    renew.newEnd = today.addMonths(1);
+    EXPECT_EQ(renewLocker(renew, today), lockermsg::holdsNone());
+    // The ledger keeps the rental as it was; the locker may be rented again.
+    EXPECT_EQ(db::getScalar("select count(*) from cy_ygczjl where yg_sn='A01'"), "1");
+    EXPECT_TRUE(rentLocker(longTerm("A01", ended), today).refusal.isEmpty());
+}
+
+TEST_F(Lockers, RentalRecordsAndPaymentsFollowTheirFilters)
+{
+    addLocker("A01");
+    addLocker("B01");
+    const QString wang = addMember(TestMember().name(u8("王芳")).set("hy_jm", "WF"));
+    const QString li = addMember(TestMember().name(u8("李雷")).set("hy_jm", "LL"));
+    ASSERT_TRUE(rentLocker(longTerm("A01", wang), today).refusal.isEmpty());
+    ASSERT_TRUE(rentLocker(longTerm("B01", li), today).refusal.isEmpty());
+    ASSERT_TRUE(returnLocker("B01", Money::fromInt(3), "admin").refusal.isEmpty());
+
+    const auto count = [](const db::Statement &s) {
+        return db::getScalar("select count(*) from (" + s.sql + ") x", s.binds).toInt();
+    };
+    EXPECT_EQ(count(rentalRecordsStatement("", "2026-03-15", "2026-03-15", -1)), 3);
+    EXPECT_EQ(count(rentalRecordsStatement("", "2026-03-15", "2026-03-15", 0)), 2);
+    EXPECT_EQ(count(rentalRecordsStatement("", "2026-03-15", "2026-03-15", 1)), 1);
+    EXPECT_EQ(count(rentalRecordsStatement("b0", "2026-03-15", "2026-03-15", -1)), 2);
+    EXPECT_EQ(count(rentalRecordsStatement("", "2026-03-16", "2026-03-31", -1)), 0);
+    EXPECT_EQ(count(lockerPaymentsStatement("", "", "2026-03-01", "2026-03-15")), 3);
+    EXPECT_EQ(count(lockerPaymentsStatement("", "ll", "2026-03-01", "2026-03-15")), 2);
+    EXPECT_EQ(count(lockerPaymentsStatement("A", u8("王"), "2026-03-01", "2026-03-15")), 1);
+    EXPECT_EQ(count(lockerPaymentsStatement("", "%", "2026-03-01", "2026-03-15")), 0);
 }
 
 // ---------------------------------------------------------------- screens
