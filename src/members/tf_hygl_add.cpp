@@ -39,6 +39,8 @@ TF_Hygl_Add::LockerChoice &TF_Hygl_Add::lockerChoice()
 void TF_Hygl_Add::btnYgClick()
 {
     if (!lockerChoice()) return;
+    // A new choice drops the rental staged by the last one.
+    yg_sn->clear();
     const QString locker = lockerChoice()(this, {hy_bh->text().trimmed(), hy_name->text().trimmed(), comHylx->currentText()});
     if (!locker.isEmpty()) yg_sn->setText(locker);
 }
