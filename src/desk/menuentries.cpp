@@ -9,6 +9,7 @@
 #include "members/screens.h"
 #include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
+#include "services/lockerscreens.h"
 #include "db/sql.h"
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -106,6 +107,11 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("商品退货！"), goods::openSupplierReturns});
     entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), QStringLiteral("xtsz"), 1,
                     QStringLiteral("会员卡类型！"), members::openCardTypes});
+    // Lockers: the locker list and the locker overview.
+    entries.append({Place::Menu5, QStringLiteral("衣柜设置"), QStringLiteral("btn_Menu5_Btn2"), QStringLiteral("xtsz"), 2,
+                    QStringLiteral("衣柜设置！"), services::openLockerList});
+    entries.append({Place::Menu3, QStringLiteral("衣柜查询管理"), QStringLiteral("btn_Menu3_Btn2"), QStringLiteral("tjbb"), 2,
+                    QStringLiteral("衣柜查询管理！"), services::openLockerOverview});
     entries.append({Place::Menu5, QStringLiteral("操作员设置"), QStringLiteral("btn_Menu5_Btn4"), QStringLiteral("xtsz"), 4,
                     QStringLiteral("操作员设置！"), admin::openOperators});
     entries.append({Place::Menu5, QStringLiteral("角色管理"), QStringLiteral("btn_Menu5_Btn5"), QStringLiteral("xtsz"), 5,

@@ -7,6 +7,7 @@
 #include "app/tf_login.h"
 #include "db/clock.h"
 #include "db/routines.h"
+#include "services/lockerscreens.h"
 #include "ui/action.h"
 #include "ui/messages.h"
 
@@ -44,6 +45,8 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
     buildKeys();
     // Renaming the logged-in operator in the operator screen shows at once.
     admin::setCurrentOperatorRenamedHandler([this](const QString &) { updateOperatorPane(); });
+    // The new member dialog chooses its locker through the locker screens.
+    services::installMemberLockerChoice();
 }
 
 TF_MainForm::~TF_MainForm() = default;

@@ -122,6 +122,12 @@ private:
     void btnXzjlClick();
     void btnQcjlClick();
     void btnPhotoClick();
+    // The locker button and its menu: choose a locker for a member without
+    // one; renew or return the member's locker.
+    void btnYgClick();
+    void btnYgxfClick();
+    void btnHytgClick();
+    void lockerChanged();
 
     QVector<MenuEntry> entries;
 
@@ -153,6 +159,10 @@ private:
     QMenu *coachMenu;
     QAction *btnXzjl;
     QAction *btnQcjl;
+    QToolButton *btnYg;
+    QMenu *lockerMenu;
+    QAction *btnYgxf;
+    QAction *btnHytg;
     QPushButton *btnPhoto;
     QPushButton *btnClear;
     QLabel *imgBall_Up;

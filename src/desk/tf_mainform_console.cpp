@@ -14,6 +14,7 @@
 #include "desk/tf_hyxf_pic.h"
 #include "members/memberpicker.h"
 #include "members/screens.h"
+#include "services/lockerscreens.h"
 
 #include "app/core/session.h"
 #include "db/sql.h"
@@ -260,7 +261,23 @@ QWidget *TF_MainForm::buildMemberPanel()
     grid->addWidget(caption("会籍顾问："), 3, 4);
     grid->addWidget(value("hy_hjgw"), 3, 5);
     grid->addWidget(caption("衣柜编号："), 3, 6);
-    grid->addWidget(value("yg_sn"), 3, 7);
+    btnYg = new QToolButton(panel);
+    btnYg->setObjectName(QStringLiteral("btnYg"));
+    btnYg->setText(QStringLiteral("…"));
+    btnYg->setToolTip(QStringLiteral("选择衣柜"));
+    connect(btnYg, &QToolButton::clicked, this, &TF_MainForm::btnYgClick);
+    lockerMenu = new QMenu(btnYg);
+    btnYgxf = lockerMenu->addAction(QStringLiteral("衣柜续费(&Y)"));
+    btnYgxf->setObjectName(QStringLiteral("btnYgxf"));
+    btnHytg = lockerMenu->addAction(QStringLiteral("会员退柜(&Z)"));
+    btnHytg->setObjectName(QStringLiteral("btnHytg"));
+    connect(btnYgxf, &QAction::triggered, this, &TF_MainForm::btnYgxfClick);
+    connect(btnHytg, &QAction::triggered, this, &TF_MainForm::btnHytgClick);
+    auto *lockerBox = new QHBoxLayout;
+    lockerBox->addWidget(value("yg_sn"));
+    lockerBox->addWidget(btnYg);
+    lockerBox->addStretch(1);
+    grid->addLayout(lockerBox, 3, 7);
 
     // The expiry date and the balance open the payment dialog.
     for (QLabel *label : values) {
@@ -272,7 +289,11 @@ QWidget *TF_MainForm::buildMemberPanel()
     }
 
     grid->addWidget(caption("衣柜期限："), 4, 0);
-    grid->addWidget(value("yc_end"), 4, 1);
+    // The locker's end date renews the rental, or returns a locker of the day.
+    QLabel *lockerEnd = value("yc_end");
+    lockerEnd->setCursor(Qt::PointingHandCursor);
+    lockerEnd->installEventFilter(this);
+    grid->addWidget(lockerEnd, 4, 1);
     grid->addWidget(caption("移动电话："), 4, 2);
     grid->addWidget(value("hy_mobile"), 4, 3);
     grid->addWidget(caption("固定电话："), 4, 4);
@@ -398,6 +419,7 @@ void TF_MainForm::applyRights()
         btnPhoto->setEnabled(r.photo);
         btnXzjl->setEnabled(r.chooseCoach);
         btnQcjl->setEnabled(r.clearCoach);
+        btnYgxf->setEnabled(r.lockerRenewal);
         for (MemberPage *page : std::as_const(pages)) page->applyRights(r);
         cxPage->setTabVisible(Coaching, r.coachingPage);
         cxPage->setTabVisible(Events, r.eventsPage);
@@ -569,6 +591,39 @@ void TF_MainForm::btnPhotoClick()
     s.handoverText.clear();
 }
 
+void TF_MainForm::btnYgClick()
+{
+    const ConsoleState &state = console();
+    if (!state.hasMember()) return;
+    if (!state.yg_sn.isEmpty()) {
+        if (state.yc_end == notes::temporaryLocker) btnHytgClick();
+        else lockerMenu->popup(btnYg->mapToGlobal(QPoint(0, btnYg->height())));
+        return;
+    }
+    if (!app::hasRight(QStringLiteral("hyxf"), 12)) return;
+    if (!services::chooseLockerForMember(this, state.curHySn).isEmpty()) lockerChanged();
+}
+
+void TF_MainForm::btnYgxfClick()
+{
+    if (!console().hasMember() || !app::hasRight(QStringLiteral("hyxf"), 13)) return;
+    if (services::openLockerRenewal(this, console().curHySn)) lockerChanged();
+}
+
+void TF_MainForm::btnHytgClick()
+{
+    if (!console().hasMember() || console().yg_sn.isEmpty()) return;
+    if (services::openLockerReturn(this, console().yg_sn)) lockerChanged();
+}
+
+// The member panel shows the locker as stored now (its end date, "临时租用",
+// the overdue note); the events page lists the rental rows.
+void TF_MainForm::lockerChanged()
+{
+    setHyValue();
+    if (cxPage->currentIndex() == Events) openPage(Events);
+}
+
 bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == imgBall_Up && event->type() == QEvent::MouseButtonPress) {
@@ -582,6 +637,15 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
         && (watched == valueLabel("hy_dqrq") || watched == valueLabel("hy_zhje"))) {
         paymentValueClick(watched == valueLabel("hy_zhje"));
+        return true;
+    }
+    if (watched == valueLabel("yc_end") && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const ConsoleState &state = console();
+        if (state.hasMember() && !state.yc_end.isEmpty()) {
+            if (state.yc_end == notes::temporaryLocker) btnHytgClick();
+            else btnYgxfClick();
+        }
         return true;
     }
     if ((watched == homeUrl_Left || watched == RzStatusPane_Help) && event->type() == QEvent::MouseButtonRelease) {

@@ -161,6 +161,7 @@ MemberDialog::MemberDialog(QWidget *parent) : ui::BaseDialog(parent)
     addPair(8, 0, QStringLiteral("健身需求："), comJsxq);
     addPair(8, 1, QStringLiteral("介绍人："), pair(hy_jsr, btnJsr));
     auto *lockerLabel = new QLabel(QStringLiteral("衣柜编号："));
+    lockerLabel->setObjectName(QStringLiteral("lockerLabel"));
     grid->addWidget(lockerLabel, 9, 0);
     grid->addWidget(pair(yg_sn, btnYg), 9, 1);
     lockerLabel->hide();

@@ -27,6 +27,22 @@ TF_Hygl_Add::TF_Hygl_Add(QWidget *parent) : MemberDialog(parent)
     groupPic->hide();
     connect(comHylx, &QComboBox::currentIndexChanged, this, [this] { takeTypeValues(); });
     connect(btnJsr, &QPushButton::clicked, this, [this] { picker->open(); });
+    connect(btnYg, &QPushButton::clicked, this, &TF_Hygl_Add::btnYgClick);
+}
+
+TF_Hygl_Add::LockerChoice &TF_Hygl_Add::lockerChoice()
+{
+    static LockerChoice choice;
+    return choice;
+}
+
+void TF_Hygl_Add::btnYgClick()
+{
+    if (!lockerChoice()) return;
+    // A new choice drops the rental staged by the last one.
+    yg_sn->clear();
+    const QString locker = lockerChoice()(this, {hy_bh->text().trimmed(), hy_name->text().trimmed(), comHylx->currentText()});
+    if (!locker.isEmpty()) yg_sn->setText(locker);
 }
 
 void TF_Hygl_Add::prepare()
@@ -58,6 +74,10 @@ void TF_Hygl_Add::prepare()
     comJsxq->setCurrentText(QString());
     clearIntroducer();
     yg_sn->clear();
+    // The locker field is offered once the locker screens are there.
+    for (QWidget *locker : {static_cast<QWidget *>(yg_sn), static_cast<QWidget *>(btnYg),
+                            findChild<QWidget *>(QStringLiteral("lockerLabel"))})
+        if (locker) locker->setVisible(bool(lockerChoice()));
     hy_note->clear();
     showPhoto(QString());
     chkKk->setChecked(true);
@@ -68,7 +88,9 @@ void TF_Hygl_Add::prepare()
 void TF_Hygl_Add::save()
 {
     const bool created = ui::runAction(this, [&] {
-        const CreateResult result = createMember(collect());
+        MemberData data = collect();
+        data.lockerSn = yg_sn->text();
+        const CreateResult result = createMember(data);
         if (result.message.isEmpty()) createdSn_ = result.hySn;
         return result.message;
     });

@@ -23,8 +23,12 @@ TF_Hygl_Modi::TF_Hygl_Modi(QWidget *parent) : MemberDialog(parent)
     chkKk->hide();
     for (QWidget *shown : {static_cast<QWidget *>(hy_bh), static_cast<QWidget *>(comHylx),
                            static_cast<QWidget *>(tJe), static_cast<QWidget *>(comJzfs),
-                           static_cast<QWidget *>(yg_sn)})
+                           static_cast<QWidget *>(yg_sn), static_cast<QWidget *>(btnYg)})
         shown->setEnabled(false);
+    // The member's locker is shown; it changes through the locker screens.
+    for (QWidget *locker : {static_cast<QWidget *>(yg_sn), static_cast<QWidget *>(btnYg),
+                            findChild<QWidget *>(QStringLiteral("lockerLabel"))})
+        if (locker) locker->show();
     connect(btnJsr, &QPushButton::clicked, this, [this] { picker->open(hySn_); });
 }
 

@@ -151,6 +151,36 @@ bool cardNoTaken(const QString &cardNo, const QString &exceptSn)
                       {cleanedLite(cardNo), exceptSn.isNull() ? QStringLiteral("") : exceptSn});
 }
 
+// The new member takes over the rental that the locker choice staged under
+// "temp" and the operator: its payment row, the member's key on the rental,
+// the locker rented and the member's locker fields. Refused when the locker
+// is no longer free (rented meanwhile at another desk) or nothing is staged.
+static QString takeStagedLocker(const QString &hySn, const QString &lockerSn, const QString &operatorName)
+{
+    const QString notFree = QStringLiteral("该衣柜不是空闲状态，不能使用！");
+    int record = 0;
+    QVariant rent, deposit;
+    QString end;
+    {
+        QSqlQuery q = db::exec(QStringLiteral("select id,yc_zj,yc_yj,yc_end from cy_ygczjl where hy_sn='temp' and "
+                                              "a_name=? and yg_sn=? order by id desc limit 1")
+                                   + db::rowLock(),
+                               {operatorName, lockerSn});
+        if (!q.next()) return notFree;
+        record = q.value(0).toInt();
+        rent = q.value(1);
+        deposit = q.value(2);
+        end = q.value(3).toString();
+    }
+    if (db::execSql(QStringLiteral("update cy_ygxx set yg_zt=1 where yg_sn=? and yg_zt=0"), {lockerSn}) != 1)
+        return notFree;
+    db::execSql(QStringLiteral("insert into cy_ygjf (yg_sn,yj_rq,yj_zj,yj_yj,a_name,hy_sn) values (?,?,?,?,?,?)"),
+                {lockerSn, db::Clock::nowText(), rent, deposit, operatorName, hySn});
+    db::execSql(QStringLiteral("update cy_ygczjl set hy_sn=? where id=?"), {hySn, record});
+    db::execSql(QStringLiteral("update cy_hyxx set yg_sn=?,yc_end=? where hy_sn=?"), {lockerSn, end, hySn});
+    return QString();
+}
+
 CreateResult createMember(const MemberData &m)
 {
     CreateResult result;
@@ -231,6 +261,10 @@ CreateResult createMember(const MemberData &m)
                  m.payMethod,
                  m.operatorName,
                  m.consultant.trimmed()});
+    if (!m.lockerSn.isEmpty()) {
+        result.message = takeStagedLocker(hySn, m.lockerSn, m.operatorName);
+        if (!result.message.isEmpty()) return result;
+    }
     transaction.commit();
     result.hySn = hySn;
     return result;

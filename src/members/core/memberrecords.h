@@ -69,6 +69,9 @@ struct MemberData {
     bool openCard = true;  // opened at the join date on saving
     QString photo;          // hy_pic on edit; kept as stored when empty
     QString operatorName;   // a_name of the first payment and the log line
+    // The locker whose rental the locker choice staged for the new member
+    // (under "temp" and the operator); empty for none.
+    QString lockerSn;
 };
 
 struct CreateResult {
