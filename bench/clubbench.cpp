@@ -21,6 +21,7 @@
 #include "db/database.h"
 #include "db/sql.h"
 #include "desk/core/checkin.h"
+#include "gate/core/terminal.h"
 #include "desk/core/consolepages.h"
 #include "desk/core/consolestate.h"
 #include "desk/core/sale.h"
@@ -425,6 +426,19 @@ void memberListRefreshAtTheEnd()
     if (grid->currentRow() != grid->rowCount() - 1) std::abort();
 }
 
+// The check-in terminal after a card is swiped: the lookup, the member
+// panel with the notes, the check-in and the member's visit list.
+void terminalSwipe(const Sample &m)
+{
+    const QList<members::MemberListRow> found = gate::lookup(m.card, false);
+    if (found.isEmpty()) std::abort();
+    const gate::SwipeResult swiped = gate::swipe(found.front().hy_sn, app::session().params, db::Clock::now());
+    const db::Statement visits = gate::visitList(swiped.panel.hySn);
+    ui::ListGrid &grid = *pages().grids[0];
+    grid.setQuery(visits.sql, visits.binds);
+    benchmark::DoNotOptimize(grid.footerText().size());
+}
+
 // ------------------------------------------------------------ benchmarks
 
 struct Path {
@@ -531,6 +545,8 @@ std::vector<Path> paths()
         {"check-in", anyTimeCard, checkIn, true},
         {"sale of 3 lines", QString(), saleOfThree, true},
         {"renewal", renewableCard, renewal, true},
+        // The check-in terminal.
+        {"terminal swipe", anyTimeCard, terminalSwipe, true},
     };
 }
 
@@ -589,7 +605,8 @@ void printTable(const std::string &label)
                               {"partial lookup", 1},           {"Enter on the console", 0},
                               {"check-in", 5},                 {"sale of 3 lines", 10},
                               {"renewal", 0},                  {"member list", 50},
-                              {"member list to the end", 300}, {"member list F2 at the end", 200}};
+                              {"member list to the end", 300}, {"member list F2 at the end", 200},
+                              {"terminal swipe", 5}};
     for (const Target &t : targets) {
         const auto it = samples.find(t.name);
         if (it == samples.end()) continue;

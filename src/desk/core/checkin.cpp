@@ -97,12 +97,24 @@ bool insideWindow(const CheckinFacts &facts, const QDateTime &now)
     return true;
 }
 
+AdmissionTests testAdmission(const CheckinFacts &facts, const QDateTime &now)
+{
+    AdmissionTests tests;
+    tests.onLeave = facts.onLeave;
+    tests.notActive = facts.status != QLatin1String("0");
+    tests.expiresToday = !facts.expiry.isEmpty() && facts.expiry == now.date().toString(dateFormat);
+    tests.noVisitsLeft = !hasVisitsLeft(facts);
+    tests.outsideWindow = !insideWindow(facts, now);
+    return tests;
+}
+
 QString consoleRefusal(const CheckinFacts &facts, const QDateTime &now)
 {
-    if (facts.onLeave) return refusals::onLeave;
-    if (facts.status != QLatin1String("0")) return refusals::notActive;
-    if (!hasVisitsLeft(facts)) return refusals::noVisitsLeft;
-    if (!insideWindow(facts, now)) return refusals::outsideWindow;
+    const AdmissionTests tests = testAdmission(facts, now);
+    if (tests.onLeave) return refusals::onLeave;
+    if (tests.notActive) return refusals::notActive;
+    if (tests.noVisitsLeft) return refusals::noVisitsLeft;
+    if (tests.outsideWindow) return refusals::outsideWindow;
     return QString();
 }
 

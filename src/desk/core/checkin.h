@@ -42,8 +42,22 @@ bool hasVisitsLeft(const CheckinFacts &facts);
 // (Monday first); an empty list admits every day.
 bool insideWindow(const CheckinFacts &facts, const QDateTime &now);
 
+// The entry tests of both programs on the member as stored now; each program
+// words its refusals itself.
+struct AdmissionTests {
+    bool onLeave = false;        // a leave period holds today
+    bool notActive = false;      // status other than 0 (expired or cancelled)
+    bool expiresToday = false;   // the expiry date is today
+    bool noVisitsLeft = false;   // a card that counts visits has none left
+    bool outsideWindow = false;  // outside the card type's usage window
+    bool admitted() const { return !onLeave && !notActive && !expiresToday && !noVisitsLeft && !outsideWindow; }
+};
+AdmissionTests testAdmission(const CheckinFacts &facts, const QDateTime &now);
+
 // The console's tests, in order: leave today, status, visits left, usage
-// window. The refusal text, or empty when the member is admitted.
+// window. The refusal text, or empty when the member is admitted. A card
+// whose expiry is today is expired by the daily status refresh, so the
+// console words it as an inactive member.
 QString consoleRefusal(const CheckinFacts &facts, const QDateTime &now);
 
 struct VisitInput {
