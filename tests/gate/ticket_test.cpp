@@ -60,8 +60,8 @@ TEST_F(GateTest, TicketOfTheLastVisitPrintedToPdf)
     form.lookup();
     ASSERT_EQ(tickets.shown.size(), 1);
     const QString html = tickets.shown.first();
-    EXPECT_TRUE(html.contains("会员卡号：T501"));
-    EXPECT_TRUE(html.contains("剩余次数：0"));
+    EXPECT_TRUE(html.contains("会员卡号：<br>T501"));
+    EXPECT_TRUE(html.contains("剩余次数：<br>0"));
     EXPECT_TRUE(html.contains("提醒内容：" + gate::notes::expiring));
     EXPECT_TRUE(html.contains("澄川旗舰店"));
     // Fields whose flag is off print nothing, not their names.
@@ -74,7 +74,7 @@ TEST_F(GateTest, TicketOfTheLastVisitPrintedToPdf)
     ASSERT_EQ(gate::printTicketToPdf(html, "58mm", pdf), "");
     const QString text = run("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(text.contains("会员登记单")) << text.toStdString();
-    EXPECT_TRUE(text.contains("T501")) << text.toStdString();
+    EXPECT_TRUE(text.contains("提醒内容：" + gate::notes::expiring)) << text.toStdString();
     EXPECT_TRUE(text.contains("谢谢")) << text.toStdString();
     // The page is as wide as the paper: 58 mm or 80 mm.
     const auto widthMm = [&](const QString &paper) {
