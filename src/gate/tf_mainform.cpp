@@ -59,6 +59,8 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TF_MainForm"));
     setWindowTitle(QStringLiteral(" 澄川瑜伽会所前台门禁系统"));
+    // The size it keeps where nothing maximises it.
+    resize(1280, 760);
     auto *central = new QWidget(this);
     setCentralWidget(central);
 
@@ -183,8 +185,8 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     left->addWidget(RzPanel_Hy, 1);
     left->addStretch();
     auto *layout = new QHBoxLayout(central);
-    layout->addLayout(left, 3);
-    layout->addWidget(pages, 2);
+    layout->addLayout(left, 1);
+    layout->addWidget(pages, 1);
 
     RzPanel_Hy->hide();
     img_Tip->hide();

@@ -81,6 +81,7 @@ void showTicket(const QString &html, const QString &paperType, int printerPositi
     if (printerPosition >= 0 && printerPosition < printers.size()) printer.setPrinterName(printers.at(printerPosition));
     setupTicketPage(printer, paperType);
     QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&html](QPrinter *p) { render(html, p); });
     dialog.exec();
 }
