@@ -17,6 +17,8 @@ namespace {
 const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 const QString momentFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
+QString numberText(const QVariant &value) { return value.isNull() ? QString() : QString::number(value.toLongLong()); }
+
 // The notes of a swipe, in the order the terminal collects them: a later
 // "set" replaces the text, an append adds to it. The refusals of the
 // check-in tests that have notes of their own come last.
@@ -71,7 +73,7 @@ Panel panelOf(const desk::ConsoleState &state)
     if (more.next()) {
         const QVariant total = more.value(0);
         p.hy_zje = total.isNull() ? QString() : db::Money::fromDb(total).display();
-        p.hy_zcsj = more.value(1).isNull() ? QStringLiteral("0") : QString::number(more.value(1).toLongLong());
+        p.hy_zcsj = more.value(1).isNull() ? QStringLiteral("0") : numberText(more.value(1));
         p.hy_pic = more.value(2).toString();
     }
     return p;
@@ -176,7 +178,16 @@ SwipeResult swipe(const QString &hySn, const db::Parameters &params, const QDate
     }
     result.kind = SwipeKind::Entered;
     result.ticket = db::switchOn(params.pp_zjdy);
-    if (state.load(hySn, params)) result.panel = panelOf(state);
+    // The panel after the visit: the values the visit changed, as stored now.
+    QSqlQuery after = db::exec(QStringLiteral("select hy_yxcs,hy_kkrq,hy_dqrq,hy_zcsj from cy_hyxx where hy_sn=?"),
+                               {hySn});
+    if (after.next()) {
+        result.panel.hy_yxcs = numberText(after.value(0));
+        result.panel.hy_kkrq = after.value(1).toString();
+        result.panel.hy_dqrq = after.value(2).toString();
+        result.panel.hy_zcsj = after.value(3).isNull() ? QStringLiteral("0") : numberText(after.value(3));
+    }
+    result.panel.skcs = QString::number(result.panel.skcs.toLongLong() + 1);
     // "上次来访" keeps the visit before this one.
     result.panel.hs_rq = visit.previous;
     return result;
