@@ -65,7 +65,7 @@ QSqlQuery *keptSelect(const QSqlDatabase &db, const QString &sql)
     if (it != keptStatements.end() && it->handle == handle && it->query.driver() == db.driver()) return &it->query;
     if (keptStatements.size() >= 256) keptStatements.clear();
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    query.setForwardOnly(!readsAllRows(db));
     if (!query.prepare(sql)) throw DbError(db, query.lastError());
     it = keptStatements.insert(key, {handle, query});
     return &it->query;
@@ -156,7 +156,15 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
         }
     }
     QSqlQuery query(database);
-    query.setForwardOnly(true);
+    query.setForwardOnly(!readsAllRows(database));
+    if (runsUnprepared(database, sql)) {
+        // A table change or a setting: run as it is, never kept.
+        if (!binds.isEmpty()) throw DbError(QStringLiteral("values bound to \"%1\"").arg(sql.simplified()));
+        if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
+        if (!query.exec(sql)) throw DbError(database, query.lastError());
+        countWrite();
+        return query;
+    }
     if (!query.prepare(sql)) throw DbError(database, query.lastError());
     const bool writes = writesData(query);
     if (writes && !inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
