@@ -123,6 +123,12 @@ QString beginWriteStatement()
     return QStringLiteral("BEGIN IMMEDIATE");
 }
 
+QString writeLockStatement()
+{
+    if (currentEngine() == Engine::Postgres) return QStringLiteral("select pg_advisory_xact_lock(71401)");
+    return QString();
+}
+
 QString rowLock()
 {
     if (currentEngine() == Engine::Postgres) return QStringLiteral(" for update");

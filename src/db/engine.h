@@ -43,6 +43,12 @@ QString moneyType();
 // write lock at once, so a second desk waits at its start instead of failing
 // half-way through its action.
 QString beginWriteStatement();
+// Run right after it: on PostgreSQL the club's write lock (a transaction
+// advisory lock of the database), so that write transactions follow one
+// another as on the file and an action reads what it then writes without
+// another desk's write between; a desk waits for it as on the file.
+// Empty on SQLite.
+QString writeLockStatement();
 // Appended to a select whose values feed a write of the same transaction:
 // the rows read stay locked until the commit. Empty on SQLite, where the
 // write transaction already holds the whole file.

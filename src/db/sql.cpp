@@ -79,8 +79,14 @@ bool runKept(const QString &key, QSqlQuery &query, const QVariantList &binds)
 {
     for (int i = 0; i < binds.size(); ++i) query.bindValue(i, binds[i]);
     if (query.exec()) return true;
+    const QSqlError error = query.lastError();
+    const QSqlDatabase db = connection();
     query.finish();
     keptStatements.remove(key);
+    // On a server a failed statement ends the transaction's work: running
+    // the text anew would only report that, so the engine's error is
+    // reported now.
+    if (inWriteTransaction() && readsAllRows(db)) throw DbError(db, error);
     return false;
 }
 
@@ -232,6 +238,11 @@ Transaction::Transaction()
                      qPrintable(read.simplified()));
         QSqlQuery query(database);
         if (!query.exec(beginWriteStatement())) throw DbError(database, query.lastError());
+        if (const QString lock = writeLockStatement(); !lock.isEmpty() && !query.exec(lock)) {
+            const DbError error(database, query.lastError());
+            query.exec(QStringLiteral("ROLLBACK"));
+            throw error;
+        }
     }
     ++transactionDepth;
 }

@@ -17,7 +17,7 @@ TEST_F(DeskActionsTest, DeletingARedemptionGivesItsPointsBackOnce)
     EXPECT_TRUE(desk::deleteRedemption(sn, id));
     EXPECT_EQ(memberValue(sn, "hy_jf"), "700000");
     EXPECT_EQ(count("cy_dhsp", sn), 0);
-    EXPECT_EQ(db::getScalar("select group_concat(id) from cy_hyxf where hy_sn=?", {sn}), QString::number(sale));
+    EXPECT_EQ(queryRows(QStringLiteral("select id from cy_hyxf where hy_sn='%1'").arg(sn)), std::to_string(sale));
 
     // A second delete of the same row (another desk, a stale page) changes nothing.
     EXPECT_FALSE(desk::deleteRedemption(sn, id));

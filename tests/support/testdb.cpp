@@ -180,6 +180,20 @@ void DbTest::setNow(const QString &moment)
     db::Clock::setFixed(QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
+void refuseWrites(const QString &name, const QString &when, const QString &table, const QString &message)
+{
+    if (DbTest::onServer()) {
+        db::execSql(QStringLiteral("create function %1() returns trigger language plpgsql as "
+                                   "$$ begin raise exception '%2'; end $$")
+                        .arg(name, message));
+        db::execSql(QStringLiteral("create trigger %1 %2 on %3 for each row execute function %1()")
+                        .arg(name, when, table));
+        return;
+    }
+    db::execSql(QStringLiteral("create trigger %1 %2 on %3 begin select raise(abort,'%4'); end")
+                    .arg(name, when, table, message));
+}
+
 std::string queryRows(const QString &sql)
 {
     QStringList out;

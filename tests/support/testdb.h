@@ -57,6 +57,11 @@ private:
         if (DbTest::onServer()) GTEST_SKIP() << "a test of the database file itself"; \
     } while (0)
 
+// Makes the engine refuse a write with the message: a trigger `name` that
+// fires `when` on `table` ("before insert", "before update of hy_jf") and
+// aborts the statement.
+void refuseWrites(const QString &name, const QString &when, const QString &table, const QString &message);
+
 // The rows a query returns, one "a|b|c" line each: what an assertion shows
 // when rows that should not exist do.
 std::string queryRows(const QString &sql);

@@ -1,6 +1,7 @@
 #include "ui/listgrid.h"
 
 #include "db/money.h"
+#include "db/engine.h"
 #include "db/sql.h"
 #include "support/testdb.h"
 
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_grid (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT, "
+        db::execSql(QStringLiteral("create table t_grid (id ") + db::counterType() + QStringLiteral(", code TEXT, "
                                    "name TEXT, amount INTEGER, qty INTEGER, rq TEXT, flag INTEGER)"));
     }
 
