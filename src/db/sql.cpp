@@ -150,6 +150,21 @@ void useConnection(const QString &name) { connectionName = name; }
 QSqlQuery exec(const QString &sql, const QVariantList &binds)
 {
     const QSqlDatabase database = connection();
+    // On a server a write outside an action is an action of its own, so
+    // that it too waits for the club's write lock as on the file.
+    if (!inWriteTransaction() && readsAllRows(database) && database.isOpen()
+        && !writeLockStatement().isEmpty()) {
+        const QString text = sql.trimmed();
+        if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+            && !text.startsWith(QLatin1String("with"), Qt::CaseInsensitive)
+            && !text.startsWith(QLatin1String("set"), Qt::CaseInsensitive)
+            && !text.startsWith(QLatin1String("explain"), Qt::CaseInsensitive)) {
+            Transaction transaction;
+            QSqlQuery query = exec(sql, binds);
+            transaction.commit();
+            return query;
+        }
+    }
     const QString key = keptKey(database, sql, true);
     const auto it = keptStatements.find(key);
     if (it != keptStatements.end() && database.isOpen() && it->handle == engineHandle(database)

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,6 +58,9 @@ void runOnServer(const QString &sql)
 QString templateName()
 {
     QCryptographicHash hash(QCryptographicHash::Md5);
+    // and with the program's build, which holds the statements that build it
+    hash.addData(QByteArray::number(
+        QFileInfo(QCoreApplication::applicationFilePath()).lastModified().toMSecsSinceEpoch()));
     for (const db::schema::Table &table : db::schema::tables()) {
         hash.addData(QByteArray(table.name));
         for (const db::schema::Column &column : table.columns)

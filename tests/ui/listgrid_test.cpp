@@ -1,6 +1,7 @@
 #include "ui/listgrid.h"
 
 #include "db/money.h"
+#include "db/database.h"
 #include "db/engine.h"
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -17,8 +18,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_grid (id ") + db::counterType() + QStringLiteral(", code TEXT, "
-                                   "name TEXT, amount INTEGER, qty INTEGER, rq TEXT, flag INTEGER)"));
+        db::execSql(QStringLiteral("create table t_grid (id ") + db::counterType() + QStringLiteral(", code TEXT, name TEXT, amount ")
+                    + db::moneyType() + QStringLiteral(", qty ") + db::moneyType()
+                    + QStringLiteral(", rq TEXT, flag INTEGER)"));
     }
 
     // n rows; every third code contains "A"; amounts and quantities vary in sign.
@@ -215,14 +217,11 @@ TEST_F(ListGridTest, LoadedPagesLeaveNoStatementOpenSoOtherDesksChangesAreSeen)
     ASSERT_LT(grid.loadedRowCount(), grid.rowCount());
 
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherDesk"));
-        other.setDatabaseName(dbPath());
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
+        ASSERT_TRUE(db::openConnection(dbPath(), QStringLiteral("otherDesk")).ok);
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("otherDesk")));
         ASSERT_TRUE(q.exec(QStringLiteral("insert into t_grid (code) values ('other desk')")));
-        other.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("otherDesk"));
+    db::closeConnection(QStringLiteral("otherDesk"));
 
     EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from t_grid")).toInt(), 1001);
     // A writing action of this desk can start.
