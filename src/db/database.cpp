@@ -10,7 +10,6 @@
 #include <QSqlDatabase>
 #include <QSettings>
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <optional>
 
@@ -20,21 +19,15 @@ namespace {
 QString defaultName() { return QString::fromLatin1(QSqlDatabase::defaultConnection); }
 
 // Opens the connection and sets it up; the engine's error when that fails.
-// On a server, `creating` (null) is answered here: a database without any
-// table is the club's to build.
+// `creating` tells whether the club is being built (null: never, another
+// desk's connection); on a server it is found here, as a database without
+// any table, which the club's first start builds.
 std::optional<DbError> openNamed(const QString &location, const QString &name, bool *creating)
 {
     QSqlDatabase database = addConnection(location, name);
     if (!database.open()) return DbError(database, database.lastError());
     try {
-        if (isServerAddress(location) && creating) {
-            QSqlQuery query(database);
-            if (!query.exec(QStringLiteral("select count(*) from pg_catalog.pg_tables "
-                                           "where schemaname = current_schema()"))
-                || !query.next())
-                throw DbError(database, query.lastError());
-            *creating = query.value(0).toLongLong() == 0;
-        }
+        if (isServerAddress(location) && creating) *creating = hasNoTables(database);
         setUpConnection(database, creating && *creating);
     } catch (const DbError &e) {
         return e;

@@ -180,6 +180,8 @@ bool hasTrigramIndex(const QSqlDatabase &connection)
     return has;
 }
 
+bool nullsSortFirst() { return currentEngine() == Engine::Sqlite; }
+
 DbError::Kind errorKind(const QSqlDatabase &connection, const QSqlError &error)
 {
     if (connection.driverName() == QLatin1String("QPSQL")) return postgresErrorKind(error.nativeErrorCode());
@@ -282,6 +284,16 @@ void setUpConnection(const QSqlDatabase &connection, bool creating)
     if (creating) run(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
     run(connection, QStringLiteral("PRAGMA synchronous=FULL"));
     run(connection, QStringLiteral("select count(*) from sqlite_master"));
+}
+
+bool hasNoTables(const QSqlDatabase &connection)
+{
+    QSqlQuery query(connection);
+    const QString sql = engineOf(connection) == Engine::Postgres
+                            ? QStringLiteral("select count(*) from pg_catalog.pg_tables where schemaname = current_schema()")
+                            : QStringLiteral("select count(*) from sqlite_master where type='table'");
+    if (!query.exec(sql) || !query.next()) throw DbError(connection, query.lastError());
+    return query.value(0).toLongLong() == 0;
 }
 
 bool tableExists(const QString &table)

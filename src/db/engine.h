@@ -79,6 +79,11 @@ void reserveNumbers(const QString &table, const QString &column);
 // number is found without reading every number.
 bool hasTrigramIndex(const QSqlDatabase &connection);
 
+// True when nulls come first in an ascending order (SQLite); PostgreSQL
+// puts them last, and first in a descending one. For code that pages by
+// the values of the order's columns.
+bool nullsSortFirst();
+
 // ---- statements and errors
 
 // The kind of fault of an error the engine of the connection reported.
@@ -123,6 +128,10 @@ QSqlDatabase addFileConnection(const QString &path, const QString &name);
 void setUpConnection(const QSqlDatabase &connection, bool creating);
 
 // ---- the catalogue
+
+// True when the connection's database holds no table at all (a new
+// server database, before the club is built in it). Throws DbError.
+bool hasNoTables(const QSqlDatabase &connection);
 
 // True when the connection's database has a table (or an index table of
 // the engine's) of this name.

@@ -113,7 +113,7 @@ TEST_F(ListGridTest, FooterCountsWhatAnOrderedLimitChooses)
         {"select * from t_grid order by id desc limit 5", 5, (0 + 4 + 3 + 2 + 1) * 2500},
         {"select * from t_grid order by id desc LIMIT 2 offset 1", 2, (4 + 3) * 2500},
         // An order inside brackets or a quoted "limit" is no closing order.
-        {"select * from (select * from t_grid order by id limit 3) order by id desc", 3, (1 + 2 + 3) * 2500},
+        {"select * from (select * from t_grid order by id limit 3) as t order by id desc", 3, (1 + 2 + 3) * 2500},
         {"select * from t_grid where name<>') limit 1' order by qty", 20, 40 * 2500},
     };
     for (const auto &c : cases) {
