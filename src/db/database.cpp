@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSettings>
 #include <QSqlError>
 
 #include <optional>
@@ -18,12 +19,16 @@ namespace {
 QString defaultName() { return QString::fromLatin1(QSqlDatabase::defaultConnection); }
 
 // Opens the connection and sets it up; the engine's error when that fails.
-std::optional<DbError> openNamed(const QString &path, const QString &name, bool creating)
+// `creating` tells whether the club is being built (null: never, another
+// desk's connection); on a server it is found here, as a database without
+// any table, which the club's first start builds.
+std::optional<DbError> openNamed(const QString &location, const QString &name, bool *creating)
 {
-    QSqlDatabase database = addFileConnection(path, name);
+    QSqlDatabase database = addConnection(location, name);
     if (!database.open()) return DbError(database, database.lastError());
     try {
-        setUpConnection(database, creating);
+        if (isServerAddress(location) && creating) *creating = hasNoTables(database);
+        setUpConnection(database, creating && *creating);
     } catch (const DbError &e) {
         return e;
     }
@@ -61,9 +66,42 @@ QStringList missingStartTables()
 {
     QStringList missing;
     for (const QString &table : startTables())
-        if (!exists(QStringLiteral("select name from sqlite_master where type='table' and name=?"), {table}))
-            missing << table;
+        if (!tableExists(table)) missing << table;
     return missing;
+}
+
+// The club on a database server: built when its database has no table yet,
+// refused when it lacks a table the programs read at start.
+OpenResult openServer(const QString &location)
+{
+    OpenResult result;
+    bool creating = false;
+    if (const std::optional<DbError> error = openNamed(location, defaultName(), &creating)) {
+        fail(result, *error);
+        closeDatabase();
+        return result;
+    }
+    try {
+        if (creating) {
+            initialiseDatabase();
+            ensureSkinTable();
+            result.created = true;
+        } else {
+            result.missingTables = missingStartTables();
+        }
+    } catch (const DbError &e) {
+        fail(result, e);
+        closeDatabase();
+        return result;
+    }
+    if (!result.missingTables.isEmpty()) {
+        result.error = QStringLiteral("缺少的表：") + result.missingTables.join(QStringLiteral("、"));
+        result.kind = DbError::Kind::MissingTable;
+        closeDatabase();
+        return result;
+    }
+    result.ok = true;
+    return result;
 }
 
 }  // namespace
@@ -72,13 +110,21 @@ QString defaultDatabasePath()
 {
     const QString env = qEnvironmentVariable("CLUB_DB");
     if (!env.isEmpty()) return env;
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/jsf.db");
+    const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+    const QString ini = data + QStringLiteral("/club.ini");
+    if (QFileInfo::exists(ini)) {
+        const QString location =
+            QSettings(ini, QSettings::IniFormat).value(QStringLiteral("database/location")).toString().trimmed();
+        if (!location.isEmpty()) return location;
+    }
+    return data + QStringLiteral("/jsf.db");
 }
 
 OpenResult openDatabase(const QString &path)
 {
     OpenResult result;
     closeDatabase();
+    if (isServerAddress(path)) return openServer(path);
     const QFileInfo info(path);
     const bool existed = info.exists();
     const bool empty = emptyFile(info);
@@ -86,7 +132,8 @@ OpenResult openDatabase(const QString &path)
     if (!existed) QDir().mkpath(info.absolutePath());
 
     bool failed = false;
-    if (const std::optional<DbError> error = openNamed(path, defaultName(), creating)) {
+    bool creatingFile = creating;
+    if (const std::optional<DbError> error = openNamed(path, defaultName(), &creatingFile)) {
         fail(result, *error);
         failed = true;
     }
@@ -124,11 +171,11 @@ OpenResult openConnection(const QString &path, const QString &name)
 {
     OpenResult result;
     closeConnection(name);
-    if (!QFileInfo::exists(path)) {
+    if (!isServerAddress(path) && !QFileInfo::exists(path)) {
         result.error = QStringLiteral("no database file at ") + path;
         return result;
     }
-    if (const std::optional<DbError> error = openNamed(path, name, false)) {
+    if (const std::optional<DbError> error = openNamed(path, name, nullptr)) {
         fail(result, *error);
         closeConnection(name);
         return result;

@@ -16,8 +16,10 @@ struct OpenResult {
     QStringList missingTables;
 };
 
-// The database file: $CLUB_DB when set, else data/jsf.db below the program
-// folder.
+// Where the club is: $CLUB_DB when set (a file path or a server address,
+// engine.h); else the location= of the [database] section of data/club.ini
+// below the program folder, so that every PC of a club on a server starts
+// the same way; else the file data/jsf.db there.
 QString defaultDatabasePath();
 
 // Opens the file on the default connection (WAL journal, full sync, waits
@@ -27,11 +29,16 @@ QString defaultDatabasePath();
 // without the tables the programs read at start and login is not this
 // club's database: it is refused (kind MissingTable, missingTables) and left
 // as it is.
+//
+// A server address opens the club's database on that server (it must
+// exist): one without any table is built as an empty file is; one that
+// lacks a start table is refused. A server that does not answer, or a wrong
+// user or password, fails after a few seconds with the engine's message.
 OpenResult openDatabase(const QString &path);
 void closeDatabase();
 
-// Opens another connection, named `name`, on an existing database file, set
-// up like the default one; nothing is created. For a worker thread, which
+// Opens another connection, named `name`, on an existing database file (or
+// a server's database), set up like the default one; nothing is created. For a worker thread, which
 // then works on it through useConnection (sql.h).
 OpenResult openConnection(const QString &path, const QString &name);
 void closeConnection(const QString &name);

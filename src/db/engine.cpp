@@ -4,6 +4,8 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
 #include <QSqlQuery>
 #include <QSqlResult>
 
@@ -11,13 +13,6 @@
 
 namespace db {
 namespace {
-
-// What the PostgreSQL step still has to decide; until then that engine
-// refuses instead of guessing.
-[[noreturn]] void notYetOnPostgres(const char *what)
-{
-    throw DbError(QStringLiteral("PostgreSQL: %1 is not available yet").arg(QLatin1String(what)));
-}
 
 void run(const QSqlDatabase &connection, const QString &sql)
 {
@@ -69,6 +64,20 @@ DbError::Kind sqliteErrorKind(int code, const QString &text)
     }
 }
 
+// PostgreSQL's error classes (SQLSTATE).
+DbError::Kind postgresErrorKind(const QString &state)
+{
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03")
+        || state == QLatin1String("57014"))
+        return DbError::Kind::Busy;  // serialization, deadlock, lock not available, timed out
+    if (state == QLatin1String("53100") || state.startsWith(QLatin1String("58")))
+        return DbError::Kind::DiskFull;
+    if (state == QLatin1String("25006") || state == QLatin1String("42501")) return DbError::Kind::ReadOnly;
+    if (state == QLatin1String("42P01")) return DbError::Kind::MissingTable;
+    if (state == QLatin1String("XX001") || state == QLatin1String("XX002")) return DbError::Kind::Damaged;
+    return DbError::Kind::Other;
+}
+
 }  // namespace
 
 Engine engineOf(const QSqlDatabase &connection)
@@ -90,7 +99,10 @@ QString counterType()
 
 QString textType()
 {
-    if (currentEngine() == Engine::Postgres) notYetOnPostgres("text compared without case");
+    // citext compares through lower(); on a database whose character type
+    // is C that folds exactly the ASCII letters, as NOCASE does, and its
+    // order is NOCASE's order (scripts/server and the tests create theirs so).
+    if (currentEngine() == Engine::Postgres) return QStringLiteral("CITEXT");
     return QStringLiteral("TEXT COLLATE NOCASE");
 }
 
@@ -109,6 +121,12 @@ QString beginWriteStatement()
 {
     if (currentEngine() == Engine::Postgres) return QStringLiteral("BEGIN");
     return QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString writeLockStatement()
+{
+    if (currentEngine() == Engine::Postgres) return QStringLiteral("select pg_advisory_xact_lock(71401)");
+    return QString();
 }
 
 QString rowLock()
@@ -146,7 +164,8 @@ void reserveNumbers(const QString &table, const QString &column)
 
 bool hasTrigramIndex(const QSqlDatabase &connection)
 {
-    if (engineOf(connection) != Engine::Sqlite) return false;
+    // The server's pg_trgm comes with PostgreSQL's contrib.
+    if (engineOf(connection) == Engine::Postgres) return true;
     // The engine is the library the program runs on: asked once.
     static const bool has = [&] {
         QSqlQuery query(connection);
@@ -161,10 +180,11 @@ bool hasTrigramIndex(const QSqlDatabase &connection)
     return has;
 }
 
+bool nullsSortFirst() { return currentEngine() == Engine::Sqlite; }
+
 DbError::Kind errorKind(const QSqlDatabase &connection, const QSqlError &error)
 {
-    // PostgreSQL's codes get their kinds with that engine's step.
-    if (connection.driverName() == QLatin1String("QPSQL")) return DbError::Kind::Other;
+    if (connection.driverName() == QLatin1String("QPSQL")) return postgresErrorKind(error.nativeErrorCode());
     bool isNumber = false;
     const int code = error.nativeErrorCode().toInt(&isNumber);
     if (!isNumber) return DbError::Kind::Other;
@@ -190,6 +210,56 @@ QString openRead(const QSqlDatabase &connection)
     return QString();
 }
 
+bool runsUnprepared(const QSqlDatabase &connection, const QString &sql)
+{
+    if (connection.driverName() != QLatin1String("QPSQL")) return false;
+    static const char *const prepared[] = {"select", "insert", "update", "delete", "with", "values"};
+    const QString text = sql.trimmed();
+    for (const char *word : prepared)
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive)) return false;
+    return true;
+}
+
+bool readsAllRows(const QSqlDatabase &connection) { return connection.driverName() == QLatin1String("QPSQL"); }
+
+bool isServerAddress(const QString &location)
+{
+    return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)
+           || location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QSqlDatabase addConnection(const QString &location, const QString &name)
+{
+    if (!isServerAddress(location)) return addFileConnection(location, name);
+    const QUrl url(location);
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    QString host = url.host(QUrl::FullyDecoded);
+    int port = url.port();
+    QString user = url.userName(QUrl::FullyDecoded);
+    QString password = url.password(QUrl::FullyDecoded);
+    QString dbname = url.path(QUrl::FullyDecoded);
+    if (dbname.startsWith(QLatin1Char('/'))) dbname.remove(0, 1);
+    // A server that does not answer fails the open instead of hanging.
+    QStringList options{QStringLiteral("connect_timeout=5")};
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("host")) host = value;
+        else if (key == QLatin1String("port")) port = value.toInt();
+        else if (key == QLatin1String("user")) user = value;
+        else if (key == QLatin1String("password")) password = value;
+        else if (key == QLatin1String("dbname")) dbname = value;
+        else if (key == QLatin1String("connect_timeout")) options[0] = key + QLatin1Char('=') + value;
+        else options << key + QLatin1Char('=') + value;
+    }
+    if (!host.isEmpty()) database.setHostName(host);
+    if (port > 0) database.setPort(port);
+    if (!user.isEmpty()) database.setUserName(user);
+    if (!password.isEmpty()) database.setPassword(password);
+    database.setDatabaseName(dbname);
+    database.setConnectOptions(options.join(QLatin1Char(';')));
+    return database;
+}
+
 QSqlDatabase addFileConnection(const QString &path, const QString &name)
 {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -200,7 +270,15 @@ QSqlDatabase addFileConnection(const QString &path, const QString &name)
 
 void setUpConnection(const QSqlDatabase &connection, bool creating)
 {
-    if (engineOf(connection) == Engine::Postgres) notYetOnPostgres("connection set-up");
+    if (engineOf(connection) == Engine::Postgres) {
+        run(connection, QStringLiteral("set client_min_messages = warning"));
+        // A write waits for another desk's lock this long at most, then
+        // fails as busy (as the file's busy wait does).
+        run(connection, QStringLiteral("set lock_timeout = '10s'"));
+        if (creating) run(connection, QStringLiteral("create extension if not exists citext"));
+        run(connection, QStringLiteral("select count(*) from pg_catalog.pg_tables"));
+        return;
+    }
     // Only a file we create gets its journal mode set; the mode is stored in
     // the file. An existing file is not changed at start.
     if (creating) run(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -208,6 +286,71 @@ void setUpConnection(const QSqlDatabase &connection, bool creating)
     run(connection, QStringLiteral("select count(*) from sqlite_master"));
 }
 
-bool nullsSortFirst() { return currentEngine() == Engine::Sqlite; }
+bool hasNoTables(const QSqlDatabase &connection)
+{
+    QSqlQuery query(connection);
+    const QString sql = engineOf(connection) == Engine::Postgres
+                            ? QStringLiteral("select count(*) from pg_catalog.pg_tables where schemaname = current_schema()")
+                            : QStringLiteral("select count(*) from sqlite_master where type='table'");
+    if (!query.exec(sql) || !query.next()) throw DbError(connection, query.lastError());
+    return query.value(0).toLongLong() == 0;
+}
+
+bool tableExists(const QString &table)
+{
+    if (currentEngine() == Engine::Postgres)
+        return exists(QStringLiteral("select 1 from pg_catalog.pg_tables where schemaname = current_schema() "
+                                     "and tablename = ?"),
+                      {table.toLower()});
+    return exists(QStringLiteral("select 1 from sqlite_master where type='table' and name=?"), {table});
+}
+
+QStringList tablesOfDatabase()
+{
+    const QString sql = currentEngine() == Engine::Postgres
+                            ? QStringLiteral("select tablename, tablename from pg_catalog.pg_tables "
+                                             "where schemaname = current_schema() order by tablename")
+                            : QStringLiteral("select name, name from sqlite_master where type='table' "
+                                             "and name not like 'sqlite%' order by name");
+    QStringList names;
+    for (const KeyText &row : keyTexts(sql)) names << row.key;
+    return names;
+}
+
+QStringList indexesOfTable(const QString &table)
+{
+    const bool postgres = currentEngine() == Engine::Postgres;
+    const QString sql = postgres ? QStringLiteral("select indexname, indexname from pg_catalog.pg_indexes "
+                                                  "where schemaname = current_schema() and tablename = ? "
+                                                  "and indexname not like '%\\_pkey' escape '\\' order by indexname")
+                                 : QStringLiteral("select name, name from sqlite_master where type='index' "
+                                                  "and tbl_name = ? and sql is not null order by name");
+    QStringList names;
+    for (const KeyText &row : keyTexts(sql, {postgres ? table.toLower() : table})) names << row.key;
+    return names;
+}
+
+qint64 lastCounter(const QString &table)
+{
+    if (currentEngine() == Engine::Postgres)
+        return scalar(QStringLiteral("select coalesce(pg_sequence_last_value(cast(pg_get_serial_sequence(?, 'id') "
+                                     "as regclass)), 0)"),
+                      {table.toLower()})
+            .toLongLong();
+    return scalar(QStringLiteral("select coalesce(max(seq), 0) from sqlite_sequence where name=?"), {table})
+        .toLongLong();
+}
+
+void setLastCounter(const QString &table, qint64 last)
+{
+    if (currentEngine() == Engine::Postgres) {
+        // setval(.., 1, false): the next id is 1.
+        exec(QStringLiteral("select setval(cast(pg_get_serial_sequence(?, 'id') as regclass), ?, ?)"),
+             {table.toLower(), std::max<qint64>(last, 1), last > 0});
+        return;
+    }
+    if (execSql(QStringLiteral("update sqlite_sequence set seq=? where name=?"), {last, table}) == 0)
+        execSql(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {table, last});
+}
 
 }  // namespace db

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <optional>
@@ -42,6 +43,12 @@ QString moneyType();
 // write lock at once, so a second desk waits at its start instead of failing
 // half-way through its action.
 QString beginWriteStatement();
+// Run right after it: on PostgreSQL the club's write lock (a transaction
+// advisory lock of the database), so that write transactions follow one
+// another as on the file and an action reads what it then writes without
+// another desk's write between; a desk waits for it as on the file.
+// Empty on SQLite.
+QString writeLockStatement();
 // Appended to a select whose values feed a write of the same transaction:
 // the rows read stay locked until the commit. Empty on SQLite, where the
 // write transaction already holds the whole file.
@@ -64,18 +71,18 @@ std::optional<qint64> highestNumber(const QString &table, const QString &numberE
 // write transaction, so no caller can take a number it does not hold.
 void reserveNumbers(const QString &table, const QString &column);
 
-// ---- sorting
-
-// True when null sorts below every value (first in an ascending order), as
-// on SQLite; PostgreSQL sorts it above every value.
-bool nullsSortFirst();
-
 // ---- searching
 
 // True when the engine can index text by its runs of three characters
-// (SQLite 3.34 and later with full-text search), so that a part of a card
+// (SQLite 3.34 and later with full-text search; PostgreSQL with pg_trgm from
+// its contrib), so that a part of a card
 // number is found without reading every number.
 bool hasTrigramIndex(const QSqlDatabase &connection);
+
+// True when nulls come first in an ascending order (SQLite); PostgreSQL
+// puts them last, and first in a descending one. For code that pages by
+// the values of the order's columns.
+bool nullsSortFirst();
 
 // ---- statements and errors
 
@@ -90,16 +97,54 @@ bool writesData(const QSqlQuery &query);
 // for another desk (on SQLite it fails at once).
 QString openRead(const QSqlDatabase &connection);
 
+// True when the engine runs a statement of this text only unprepared
+// (PostgreSQL prepares selects and row changes, not table changes or
+// settings).
+bool runsUnprepared(const QSqlDatabase &connection, const QString &sql);
+// True when a select handed to a caller must read all its rows at once: on
+// PostgreSQL a select read row by row is cut short by the next statement of
+// the same connection.
+bool readsAllRows(const QSqlDatabase &connection);
+
 // ---- connections
 
-// A connection named `name` to the database file at `path`, not yet open:
-// a statement that finds the file busy waits for the other desk for some
-// seconds before it fails.
+// True when the location names a database server
+// ("postgresql://user:password@host:port/dbname", or
+// "postgresql:///dbname?host=/socket/folder"), false for a file path.
+bool isServerAddress(const QString &location);
+// A connection named `name` to the club at `location` (a file path or a
+// server address), not yet open. On a file, a statement that finds it busy
+// waits for the other desk for some seconds before it fails; a server that
+// does not answer fails the open after a few seconds.
+QSqlDatabase addConnection(const QString &location, const QString &name);
+// The same for a file path only.
 QSqlDatabase addFileConnection(const QString &path, const QString &name);
-// Settings of a connection just opened: full sync on every commit, and on a
-// file being created the WAL journal (stored in the file, so that readers
-// and one writer work side by side). Reads the catalogue, so that a file
-// that is no database fails here. Throws DbError.
+// Settings of a connection just opened: on a file, full sync on every commit
+// and, on a file being created, the WAL journal (stored in the file, so
+// that readers and one writer work side by side); on a server, the
+// case-free text type is made available when the club is being created.
+// Reads the catalogue, so that a file that is no database fails here.
+// Throws DbError.
 void setUpConnection(const QSqlDatabase &connection, bool creating);
+
+// ---- the catalogue
+
+// True when the connection's database holds no table at all (a new
+// server database, before the club is built in it). Throws DbError.
+bool hasNoTables(const QSqlDatabase &connection);
+
+// True when the connection's database has a table (or an index table of
+// the engine's) of this name.
+bool tableExists(const QString &table);
+// The tables of this thread's connection, by name in order; the engine's
+// own catalogue tables are not among them.
+QStringList tablesOfDatabase();
+// The indexes of a table of this thread's connection, by name in order.
+QStringList indexesOfTable(const QString &table);
+// The last id the table's counter handed out (ids of deleted rows count:
+// they are never given again); 0 when it has handed out none.
+qint64 lastCounter(const QString &table);
+// Sets the table's counter so that the next row gets an id above `last`.
+void setLastCounter(const QString &table, qint64 last);
 
 }  // namespace db

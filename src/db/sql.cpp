@@ -65,7 +65,7 @@ QSqlQuery *keptSelect(const QSqlDatabase &db, const QString &sql)
     if (it != keptStatements.end() && it->handle == handle && it->query.driver() == db.driver()) return &it->query;
     if (keptStatements.size() >= 256) keptStatements.clear();
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    query.setForwardOnly(!readsAllRows(db));
     if (!query.prepare(sql)) throw DbError(db, query.lastError());
     it = keptStatements.insert(key, {handle, query});
     return &it->query;
@@ -79,8 +79,14 @@ bool runKept(const QString &key, QSqlQuery &query, const QVariantList &binds)
 {
     for (int i = 0; i < binds.size(); ++i) query.bindValue(i, binds[i]);
     if (query.exec()) return true;
+    const QSqlError error = query.lastError();
+    const QSqlDatabase db = connection();
     query.finish();
     keptStatements.remove(key);
+    // On a server a failed statement ends the transaction's work: running
+    // the text anew would only report that, so the engine's error is
+    // reported now.
+    if (inWriteTransaction() && readsAllRows(db)) throw DbError(db, error);
     return false;
 }
 
@@ -144,6 +150,21 @@ void useConnection(const QString &name) { connectionName = name; }
 QSqlQuery exec(const QString &sql, const QVariantList &binds)
 {
     const QSqlDatabase database = connection();
+    // On a server a write outside an action is an action of its own, so
+    // that it too waits for the club's write lock as on the file.
+    if (!inWriteTransaction() && readsAllRows(database) && database.isOpen()
+        && !writeLockStatement().isEmpty()) {
+        const QString text = sql.trimmed();
+        if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+            && !text.startsWith(QLatin1String("with"), Qt::CaseInsensitive)
+            && !text.startsWith(QLatin1String("set"), Qt::CaseInsensitive)
+            && !text.startsWith(QLatin1String("explain"), Qt::CaseInsensitive)) {
+            Transaction transaction;
+            QSqlQuery query = exec(sql, binds);
+            transaction.commit();
+            return query;
+        }
+    }
     const QString key = keptKey(database, sql, true);
     const auto it = keptStatements.find(key);
     if (it != keptStatements.end() && database.isOpen() && it->handle == engineHandle(database)
@@ -156,7 +177,15 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
         }
     }
     QSqlQuery query(database);
-    query.setForwardOnly(true);
+    query.setForwardOnly(!readsAllRows(database));
+    if (runsUnprepared(database, sql)) {
+        // A table change or a setting: run as it is, never kept.
+        if (!binds.isEmpty()) throw DbError(QStringLiteral("values bound to \"%1\"").arg(sql.simplified()));
+        if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
+        if (!query.exec(sql)) throw DbError(database, query.lastError());
+        countWrite();
+        return query;
+    }
     if (!query.prepare(sql)) throw DbError(database, query.lastError());
     const bool writes = writesData(query);
     if (writes && !inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
@@ -224,6 +253,11 @@ Transaction::Transaction()
                      qPrintable(read.simplified()));
         QSqlQuery query(database);
         if (!query.exec(beginWriteStatement())) throw DbError(database, query.lastError());
+        if (const QString lock = writeLockStatement(); !lock.isEmpty() && !query.exec(lock)) {
+            const DbError error(database, query.lastError());
+            query.exec(QStringLiteral("ROLLBACK"));
+            throw error;
+        }
     }
     ++transactionDepth;
 }

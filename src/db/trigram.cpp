@@ -30,6 +30,13 @@ QString tableName() { return QStringLiteral("ix_cy_hyxx_hy_bh_parts"); }
 QStringList createStatements()
 {
     const QString t = tableName();
+    if (currentEngine() == Engine::Postgres)
+        // The server's trigram index over the card numbers in lower case
+        // (the database's character type C folds the ASCII letters only, as
+        // LIKE does on the file).
+        return {QStringLiteral("create extension if not exists pg_trgm"),
+                QStringLiteral("create index %1 on cy_hyxx using gin (lower(cast(hy_bh as text)) gin_trgm_ops)")
+                    .arg(t)};
     return {
         // The index reads the card numbers from the member table itself
         // (by the member's id), and folds case as LIKE does (and beyond
@@ -52,7 +59,11 @@ QStringList createStatements()
     };
 }
 
-QString dropStatement() { return QStringLiteral("DROP TABLE IF EXISTS %1").arg(tableName()); }
+QString dropStatement()
+{
+    if (currentEngine() == Engine::Postgres) return QStringLiteral("DROP INDEX IF EXISTS %1").arg(tableName());
+    return QStringLiteral("DROP TABLE IF EXISTS %1").arg(tableName());
+}
 
 bool available()
 {
@@ -69,8 +80,9 @@ bool available()
     const void *key = handle.isValid() ? *static_cast<void *const *>(handle.constData()) : nullptr;
     const auto it = known.constFind(key);
     if (it != known.constEnd() && it->file == connection.databaseName()) return it->present;
-    const bool present =
-        exists(QStringLiteral("select 1 from sqlite_master where type='table' and name=?"), {tableName()});
+    const bool present = currentEngine() == Engine::Postgres
+                             ? indexesOfTable(QStringLiteral("cy_hyxx")).contains(tableName())
+                             : tableExists(tableName());
     known.insert(key, {connection.databaseName(), present});
     return present;
 }
@@ -81,6 +93,16 @@ std::optional<Statement> containsCondition(const QString &alias, const QStringLi
     for (const QString &text : texts)
         if (characters(text) < 3) return std::nullopt;
     if (!available()) return std::nullopt;
+    if (currentEngine() == Engine::Postgres) {
+        QStringList likes;
+        Statement condition;
+        for (const QString &pattern : patterns) {
+            likes << QStringLiteral("lower(cast(%1.hy_bh as text)) like lower(?) escape '\\'").arg(alias);
+            condition.binds << pattern;
+        }
+        condition.sql = QStringLiteral("(%1)").arg(likes.join(QStringLiteral(" or ")));
+        return condition;
+    }
     QStringList phrases;
     QStringList likes;
     Statement condition;

@@ -9,7 +9,8 @@
 // The index of card number parts: every run of three characters of a
 // member's card number (cy_hyxx.hy_bh), so that a part of a number typed at
 // the desk finds its members without reading every card number. The index
-// is kept in step with the member table by triggers; it is built with the
+// is kept in step with the member table by triggers (on a server it is a
+// trigram index of the member table itself); it is built with the
 // member table (recreateTable) and never added to an existing file at start:
 // a file without it is searched by reading the card numbers.
 namespace db::trigram {

@@ -133,7 +133,7 @@ TEST_F(XtcsTest, TypedParametersAreStoredAndReloaded)
 
 TEST_F(XtcsTest, AFailingSaveKeepsTheOldParameters)
 {
-    db::execSql(QStringLiteral("create trigger refuse before insert on cy_xtcs begin select raise(abort,'locked'); end"));
+    refuseWrites(QStringLiteral("refuse"), QStringLiteral("before insert"), QStringLiteral("cy_xtcs"), QStringLiteral("locked"));
     ui::MessageRecorder messages;
     admin::TF_Xtcs dialog;
     dialog.show();

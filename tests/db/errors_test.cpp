@@ -34,6 +34,7 @@ class ErrorKindTest : public DbTest {};
 
 TEST_F(ErrorKindTest, EngineErrorsOnTheConnectionCarryTheirKind)
 {
+    SKIP_ON_SERVER();
     struct Case {
         const char *name;
         std::function<void()> provoke;
@@ -89,6 +90,7 @@ TEST_F(ErrorKindTest, EngineErrorsOnTheConnectionCarryTheirKind)
 
 TEST_F(ErrorKindTest, ExtendedAndDiskCodesAsTheEngineReportsThem)
 {
+    SKIP_ON_SERVER();
     struct Case {
         const char *code;
         const char *text;
@@ -113,6 +115,66 @@ TEST_F(ErrorKindTest, ExtendedAndDiskCodesAsTheEngineReportsThem)
         const db::DbError error(db::connection(), engine);
         EXPECT_EQ(error.kind(), c.kind) << c.code << " " << c.text;
         EXPECT_EQ(error.message(), QString::fromUtf8(c.text));
+    }
+}
+
+// The same kinds on a server, told by the error's SQLSTATE.
+TEST_F(ErrorKindTest, ServerErrorsCarryTheirKind)
+{
+    if (!onServer()) GTEST_SKIP() << "a server's errors";
+    struct Case {
+        const char *name;
+        std::function<void()> provoke;
+        Kind kind;
+        const char *engineText;
+    };
+    const Case cases[] = {
+        {"another desk holds the table",
+         [this] {
+             const db::OpenResult other = db::openConnection(dbPath(), QStringLiteral("other"));
+             ASSERT_TRUE(other.ok);
+             struct Release {
+                 ~Release() { db::closeConnection(QStringLiteral("other")); }
+             } release;
+             QSqlQuery hold(QSqlDatabase::database(QStringLiteral("other")));
+             ASSERT_TRUE(hold.exec(QStringLiteral("begin")));
+             ASSERT_TRUE(hold.exec(QStringLiteral("lock table cy_log in exclusive mode")));
+             db::execSql(QStringLiteral("set lock_timeout = '100ms'"));
+             db::writeLog(QStringLiteral("admin"), QStringLiteral("x"));
+         },
+         Kind::Busy, "lock timeout"},
+        {"writing is not allowed",
+         [] {
+             db::execSql(QStringLiteral("set default_transaction_read_only = on"));
+             db::writeLog(QStringLiteral("admin"), QStringLiteral("x"));
+         },
+         Kind::ReadOnly, "read-only"},
+        {"a table that is not there",
+         [] { db::scalar(QStringLiteral("select count(*) from cy_nothing")); }, Kind::MissingTable,
+         "\"cy_nothing\" does not exist"},
+        {"a key stored twice",
+         [] {
+             db::execSql(QStringLiteral("insert into cy_role (r_sn,r_name) values ('100001','again')"));
+         },
+         Kind::Other, "duplicate key"},
+    };
+    for (const Case &c : cases) {
+        const db::DbError error = errorOf(c.provoke);
+        EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QLatin1String(c.engineText))) << c.name << ": "
+                                                                           << error.message().toStdString();
+        db::execSql(QStringLiteral("set default_transaction_read_only = off"));
+    }
+    const Case reported[] = {
+        {"53100", {}, Kind::DiskFull, "could not extend file"},
+        {"40P01", {}, Kind::Busy, "deadlock detected"},
+        {"XX001", {}, Kind::Damaged, "invalid page in block 7"},
+        {"42601", {}, Kind::Other, "syntax error"},
+    };
+    for (const Case &c : reported) {
+        const QSqlError engine(QString(), QString::fromUtf8(c.engineText), QSqlError::StatementError,
+                               QString::fromLatin1(c.name));
+        EXPECT_EQ(db::DbError(db::connection(), engine).kind(), c.kind) << c.name;
     }
 }
 

@@ -21,8 +21,10 @@ protected:
     static int logRows() { return db::scalar(QStringLiteral("select count(*) from cy_log")).toInt(); }
 };
 
+// The file's read snapshot; a server's select hands over all its rows at once.
 TEST_F(OpenReadTest, AWriteWhileASelectHasRowsLeftIsRefused)
 {
+    SKIP_ON_SERVER();
     QSqlQuery open = db::exec(QStringLiteral("select log_note from cy_log order by id"));
     ASSERT_TRUE(open.next());
     EXPECT_THROW(db::writeLog(QStringLiteral("admin"), QStringLiteral("x")), db::DbError);

@@ -1,5 +1,6 @@
 #include "db/clock.h"
 #include "db/money.h"
+#include "db/engine.h"
 #include "db/routines.h"
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -302,7 +303,7 @@ TEST_F(Routines, DropTableIfExistsPassesOverAMissingTable)
     EXPECT_NO_THROW(db::dropTableIfExists(QStringLiteral("cy_nosuchtable")));
     db::execSql(QStringLiteral("create table cy_scratch (x INTEGER)"));
     db::dropTableIfExists(QStringLiteral("cy_scratch"));
-    EXPECT_FALSE(db::exists(QStringLiteral("select name from sqlite_master where name='cy_scratch'")));
+    EXPECT_FALSE(db::tableExists(QStringLiteral("cy_scratch")));
 }
 
 // ---------------------------------------------------------------- parameters

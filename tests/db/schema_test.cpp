@@ -1,3 +1,4 @@
+#include "db/engine.h"
 #include "db/schema.h"
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -125,9 +126,15 @@ struct ColumnInfo {
 QList<ColumnInfo> columnsOf(const QString &table)
 {
     QList<ColumnInfo> columns;
-    QSqlQuery query = db::exec(QStringLiteral("select name, type, \"notnull\", dflt_value, pk "
-                                              "from pragma_table_info(?) order by cid"),
-                               {table});
+    QSqlQuery query = db::exec(
+        DbTest::onServer()
+            ? QStringLiteral("select column_name, udt_name, case when is_nullable='NO' then 1 else 0 end, "
+                             "column_default, case when is_identity='YES' then 1 else 0 end "
+                             "from information_schema.columns where table_schema=current_schema() "
+                             "and table_name=? order by ordinal_position")
+            : QStringLiteral("select name, type, \"notnull\", dflt_value, pk "
+                             "from pragma_table_info(?) order by cid"),
+        {table});
     while (query.next()) {
         columns.append({query.value(0).toString(), query.value(1).toString().toUpper(), query.value(3).toString(),
                         query.value(2).toInt() != 0, query.value(4).toInt() != 0});
@@ -152,12 +159,34 @@ QStringList rowsOf(const QString &table, const QString &columns)
     return rows;
 }
 
+// The engine's plan of the statement. The server is told to avoid reading
+// whole tables where it can: its tables here are too small for an index to
+// pay, so its plan shows whether an index can serve.
 QString planOf(const QString &sql, const QVariantList &binds)
 {
     QStringList details;
+    if (DbTest::onServer()) {
+        QString text = sql;
+        for (const QVariant &value : binds)
+            text.replace(text.indexOf(QLatin1Char('?')), 1, QLatin1Char('\'') + value.toString() + QLatin1Char('\''));
+        db::execSql(QStringLiteral("set enable_seqscan = off"));
+        QSqlQuery query = db::exec(QStringLiteral("explain ") + text);
+        while (query.next()) details << query.value(0).toString();
+        db::execSql(QStringLiteral("set enable_seqscan = on"));
+        return details.join(QStringLiteral("; "));
+    }
     QSqlQuery query = db::exec(QStringLiteral("explain query plan ") + sql, binds);
     while (query.next()) details << query.value(3).toString();
     return details.join(QStringLiteral("; "));
+}
+
+// The type names of the engine: id, text, money and the other numbers.
+QString idType() { return DbTest::onServer() ? QStringLiteral("INT8") : QStringLiteral("INTEGER"); }
+QString typeOf(const QString &kind)
+{
+    if (!DbTest::onServer()) return kind.startsWith('T') ? QStringLiteral("TEXT") : QStringLiteral("INTEGER");
+    if (kind.startsWith('T')) return QStringLiteral("CITEXT");
+    return kind.startsWith('M') ? QStringLiteral("INT8") : QStringLiteral("INT4");
 }
 
 }  // namespace
@@ -174,10 +203,9 @@ TEST_F(SchemaTest, BuildsTheFortyTablesWithTheirColumnsInOrder)
     EXPECT_EQ(db::tableNames(), order);
 
     QSet<QString> built;
-    QSqlQuery query = db::exec(QStringLiteral(
-        "select name from sqlite_master where type='table' and name not like 'sqlite%' and name<>'cy_skin' "
-        "and name not like 'ix\\_%' escape '\\'"));  // the card number part index
-    while (query.next()) built << query.value(0).toString();
+    for (const QString &table : db::tablesOfDatabase())
+        // but the skin and the card number part index
+        if (table != QLatin1String("cy_skin") && !table.startsWith(QLatin1String("ix_"))) built << table;
     EXPECT_EQ(built, QSet<QString>(order.begin(), order.end()));
 
     QSet<QString> described;
@@ -189,7 +217,7 @@ TEST_F(SchemaTest, BuildsTheFortyTablesWithTheirColumnsInOrder)
         const QList<ColumnInfo> actual = columnsOf(table);
         ASSERT_EQ(actual.size(), words.size() / 2 + 1);
         EXPECT_EQ(actual[0].name, "id");
-        EXPECT_EQ(actual[0].type, "INTEGER");
+        EXPECT_EQ(actual[0].type.toUpper(), idType());
         EXPECT_TRUE(actual[0].key);
 
         QStringList textColumns;
@@ -198,7 +226,7 @@ TEST_F(SchemaTest, BuildsTheFortyTablesWithTheirColumnsInOrder)
             const ColumnInfo &column = actual[i + 1];
             SCOPED_TRACE(name.toStdString());
             EXPECT_EQ(column.name, name);
-            EXPECT_EQ(column.type, kind.startsWith('T') ? "TEXT" : "INTEGER");
+            EXPECT_EQ(column.type.toUpper(), typeOf(kind));
             EXPECT_FALSE(column.key);
             const bool bit = kind.startsWith('B');
             EXPECT_EQ(column.notNull, bit || kind.endsWith('!'));
@@ -358,7 +386,7 @@ TEST_F(SchemaTest, LookupsAndPeriodFiltersUseAnIndex)
     };
     for (const Lookup &lookup : lookups) {
         const QString plan = planOf(lookup.sql, lookup.binds);
-        EXPECT_TRUE(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX"))
+        EXPECT_TRUE(plan.contains("USING INDEX") || plan.contains("USING COVERING INDEX") || plan.contains("Index"))
             << lookup.sql << " -> " << plan.toStdString();
     }
 }
@@ -368,7 +396,7 @@ TEST_F(SchemaTest, FailedRecreateLeavesTheTableAsItWas)
     execSql("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
     // Something else holds the name of one of the table's indexes, so the
     // rebuild fails after the old table was dropped.
-    const QString index = getScalar("select name from sqlite_master where type='index' and tbl_name='cy_hysk'");
+    const QString index = db::indexesOfTable("cy_hysk").value(0);
     ASSERT_FALSE(index.isEmpty());
     execSql("drop index " + index);
     execSql("create table " + index + " (x INTEGER)");

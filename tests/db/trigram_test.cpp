@@ -117,6 +117,7 @@ TEST_F(Trigram, IndexFollowsChangedAddedAndDeletedCardNumbers)
 // is not changed by opening it.
 TEST_F(Trigram, AFileWithoutTheIndexIsScanned)
 {
+    SKIP_ON_SERVER();
     db::execSql(QStringLiteral("drop table ") + db::trigram::tableName());
     for (const char *trigger : {"_ai", "_ad", "_au"})
         db::execSql(QStringLiteral("drop trigger ") + db::trigram::tableName() + QLatin1String(trigger));

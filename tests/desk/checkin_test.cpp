@@ -70,7 +70,7 @@ TEST_F(CheckinTest, LastVisitAdmittedThenRefused)
     EXPECT_EQ(confirmations, 1);
     EXPECT_EQ(memberValue(sn, "hy_yxcs"), "0");
     EXPECT_EQ(memberValue(sn, "hy_xfcs"), "10");
-    EXPECT_EQ(db::getScalar("select hs_rq||'|'||hs_jl||'|'||coalesce(hs_zt,'null') from cy_hysk where hy_sn=?", {sn}),
+    EXPECT_EQ(db::getScalar("select hs_rq||'|'||hs_jl||'|'||coalesce(cast(hs_zt as text),'null') from cy_hysk where hy_sn=?", {sn}),
               "2026-03-15 10:00:00|小张|null");
     // The panel shows the member as stored now.
     EXPECT_EQ(state.hy_yxcs, "0");
@@ -210,10 +210,10 @@ TEST_F(CheckinTest, ChosenCoachIsRecorded)
     EXPECT_TRUE(checkIn(state).recorded);
     state.hy_jl.clear();                  // coach cleared
     EXPECT_TRUE(checkIn(state).recorded);
-    EXPECT_EQ(db::getScalar("select group_concat(coalesce(hs_jl,''),'|') from (select hs_jl from cy_hysk "
-                            "where hy_sn=? order by id) t",
-                            {sn}),
-              "小李|");
+    QStringList coaches;
+    QSqlQuery visits = db::exec("select coalesce(hs_jl,'') from cy_hysk where hy_sn=? order by id", {sn});
+    while (visits.next()) coaches << visits.value(0).toString();
+    EXPECT_EQ(coaches.join('|'), "小李|");
     EXPECT_EQ(state.hy_jl, "小张");
 }
 
@@ -222,7 +222,7 @@ TEST_F(CheckinTest, VisitRollsBackWhole)
     // A statement failing half-way (here the opening of the card) leaves no
     // visit and no deduction.
     const QString sn = addMember({{"hk_sn", "02"}, {"hy_yxcs", 2}, {"hy_kkrq", ""}});
-    db::execSql("create trigger fail_open before update of hy_kkrq on cy_hyxx begin select raise(abort,'locked'); end");
+    refuseWrites("fail_open", "before update of hy_kkrq", "cy_hyxx", "locked");
     addCardType({{"hk_sn", "07"}, {"hk_iscs", -1}, {"hk_ts", 10}});
     db::execSql("update cy_hyxx set hk_sn='07' where hy_sn=?", {sn});
     EXPECT_THROW(desk::recordVisit({sn, "", QVariant()}, db::Clock::now()), db::DbError);

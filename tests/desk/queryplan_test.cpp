@@ -71,7 +71,15 @@ QStringList scannedLargeTables(const QString &sql)
 
 }  // namespace
 
-class QueryPlanTest : public DeskTest {};
+// The file engine's own query plans.
+class QueryPlanTest : public DeskTest {
+protected:
+    void SetUp() override
+    {
+        SKIP_ON_SERVER();
+        DeskTest::SetUp();
+    }
+};
 
 TEST_F(QueryPlanTest, LookupPanelPagesAndCheckinUseIndexes)
 {

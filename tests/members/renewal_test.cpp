@@ -346,8 +346,8 @@ TEST_F(RenewalTest, FailedPaymentLeavesTheMemberAsItWas)
     addMember(QStringLiteral("100002"), QStringLiteral("M30"), QStringLiteral("2026-03-01"),
               QStringLiteral("2026-03-31"), 30);
     // The introducer's points, the last step, cannot be written.
-    db::execSql(QStringLiteral("create trigger no_points before update of hy_jf on cy_hyxx "
-                               "begin select raise(abort,'points closed'); end"));
+    refuseWrites(QStringLiteral("no_points"), QStringLiteral("before update of hy_jf"), QStringLiteral("cy_hyxx"),
+                 QStringLiteral("points closed"));
     EXPECT_THROW(savePayment(QStringLiteral("100001"), byType(QStringLiteral("M90"), 900)), db::DbError);
     EXPECT_EQ(value("hy_dqrq"), QStringLiteral("2026-03-31"));
     EXPECT_EQ(value("hk_sn"), QStringLiteral("M30"));

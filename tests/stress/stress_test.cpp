@@ -129,7 +129,7 @@ protected:
         EXPECT_EQ(queryRows(QStringLiteral("select hy_bh from cy_hyxx group by hy_bh having count(*)>1")), "");
         EXPECT_EQ(queryRows(QStringLiteral("select js_sn from cy_jsxq group by js_sn having count(*)>1")), "");
         EXPECT_EQ(queryRows(QStringLiteral("select js_name from cy_jsxq group by js_name having count(*)>1")), "");
-        EXPECT_EQ(db::getScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        if (!onServer()) EXPECT_EQ(db::getScalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
     }
 };
 
@@ -176,7 +176,7 @@ QString clubState()
         state << table + QLatin1Char('=') + db::getScalar(QStringLiteral("select count(*) from ") + table);
     }
     state << QString::fromStdString(queryRows(QStringLiteral(
-        "select sum(hy_yxcs),sum(hy_xfcs),sum(hy_zhje),sum(hy_zje),sum(hy_jf),sum(hy_kkrq<>'') from cy_hyxx")));
+        "select sum(hy_yxcs),sum(hy_xfcs),sum(hy_zhje),sum(hy_zje),sum(hy_jf),sum(case when hy_kkrq<>'' then 1 else 0 end) from cy_hyxx")));
     state << QString::fromStdString(queryRows(QStringLiteral("select sum(g_kc),sum(g_xspl) from cy_goods")));
     return state.join(QLatin1Char(' '));
 }
@@ -186,18 +186,17 @@ QString clubState()
 // the action's rows are there, or none of them.
 TEST_F(StressTest, AnActionStoppedAfterAnyOfItsWritesLeavesAllOrNothing)
 {
-    const QString base = dbPath() + QStringLiteral(".base");
-    const QString copy = dbPath() + QStringLiteral(".run");
     db::closeDatabase();  // the file is whole once its journal is written back
-    ASSERT_TRUE(QFile::copy(dbPath(), base));
+    const QString base = copyDatabase(dbPath());
+    QString copy;
 
     for (const char *action : {"checkin", "sale", "renewal", "topup", "newmember"}) {
         QString before, after;
         QStringList stopped;  // the state after each stop, by its write
         bool finished = false;
         for (int stop = 1; stop <= 60 && !finished; ++stop) {
-            for (const char *suffix : {"", "-wal", "-shm"}) QFile::remove(copy + QLatin1String(suffix));
-            ASSERT_TRUE(QFile::copy(base, copy));
+            if (!copy.isEmpty()) removeDatabase(copy);
+            copy = copyDatabase(base);
             if (before.isEmpty()) {
                 ASSERT_TRUE(db::openDatabase(copy).ok);
                 before = clubState();
@@ -234,7 +233,7 @@ TEST_F(StressTest, AnActionStoppedAfterAnyOfItsWritesLeavesAllOrNothing)
                 << action << " stopped after write " << i + 1 << " left part of its rows:\n  before "
                 << qPrintable(before) << "\n  after  " << qPrintable(after) << "\n  left   " << qPrintable(stopped[i]);
     }
-    QFile::remove(copy);
+    removeDatabase(copy);
     ASSERT_TRUE(db::openDatabase(dbPath()).ok);  // for the fixture's end
 }
 

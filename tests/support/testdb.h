@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <QVariantMap>
@@ -11,19 +12,55 @@
 #include <string>
 
 // A test that touches the database derives from this: it gets a fresh
-// database file built by initialiseDatabase, the clock fixed at
+// database built by initialiseDatabase, the clock fixed at
 // 2026-03-15 10:00:00 and an "admin" session.
+//
+// The database is a file, unless CLUB_TEST_PG holds the address of a
+// PostgreSQL server's maintenance database (a user that may create
+// databases): then each test gets a database of its own on that server,
+// copied from a template built once with the schema, and dropped at the
+// test's end.
 class DbTest : public ::testing::Test {
+public:
+    // True when the tests run on a server (CLUB_TEST_PG).
+    static bool onServer();
+
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Where the test's club is: the file path, or the server address that
+    // another connection or program opens it by (CLUB_DB).
     QString dbPath() const;
     // Fixes the clock at "yyyy-MM-dd hh:mm:ss".
     static void setNow(const QString &moment);
+    // Another place for a club, of the test's engine, with nothing in it
+    // yet (a new file's path, or an empty database of the server); gone at
+    // the test's end.
+    QString anotherDatabase();
+    // A copy of the club at `location` (closed: no connection on it) in a
+    // new place of the test's engine; removeDatabase removes such a copy
+    // again, else it goes at the test's end.
+    QString copyDatabase(const QString &location);
+    void removeDatabase(const QString &location);
 
 private:
     QTemporaryDir dir_;
+    QString serverDatabase_;
+    QStringList otherDatabases_;
+    int others_ = 0;
 };
+
+// For a test of what only the database file has (its journal, its bytes,
+// its own query plans): skipped when the tests run on a server.
+#define SKIP_ON_SERVER()                                                              \
+    do {                                                                              \
+        if (DbTest::onServer()) GTEST_SKIP() << "a test of the database file itself"; \
+    } while (0)
+
+// Makes the engine refuse a write with the message: a trigger `name` that
+// fires `when` on `table` ("before insert", "before update of hy_jf") and
+// aborts the statement.
+void refuseWrites(const QString &name, const QString &when, const QString &table, const QString &message);
 
 // The rows a query returns, one "a|b|c" line each: what an assertion shows
 // when rows that should not exist do.

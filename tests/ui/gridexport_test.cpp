@@ -1,5 +1,6 @@
 #include "ui/gridexport.h"
 
+#include "db/engine.h"
 #include "db/sql.h"
 #include "support/testdb.h"
 #include "ui/listgrid.h"
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_pay (id INTEGER PRIMARY KEY AUTOINCREMENT, hy_bh TEXT, "
+        db::execSql(QStringLiteral("create table t_pay (id ") + db::counterType() + QStringLiteral(", hy_bh TEXT, "
                                    "hy_name TEXT, xf_je INTEGER, xf_rq TEXT, xf_note TEXT)"));
         db::Transaction t;
         for (int i = 1; i <= rows; ++i)

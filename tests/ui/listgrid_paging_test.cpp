@@ -1,6 +1,7 @@
 #include "ui/listgrid.h"
 
 #include "db/database.h"
+#include "db/engine.h"
 #include "db/sql.h"
 #include "support/testdb.h"
 
@@ -20,9 +21,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_page (id INTEGER PRIMARY KEY AUTOINCREMENT, grp INTEGER, "
-                                   "code TEXT COLLATE NOCASE, k TEXT)"));
-        db::execSql(QStringLiteral("create table t_kind (id INTEGER PRIMARY KEY AUTOINCREMENT, k TEXT, kname TEXT)"));
+        db::execSql(QStringLiteral("create table t_page (id ") + db::counterType() + QStringLiteral(", grp INTEGER, "
+                                   "code ") + db::textType() + QStringLiteral(", k TEXT)"));
+        db::execSql(QStringLiteral("create table t_kind (id ") + db::counterType() + QStringLiteral(", k TEXT, kname TEXT)"));
         db::Transaction t;
         for (int i = 1; i <= rows; ++i)
             db::execSql(QStringLiteral("insert into t_page (grp, code, k) values (?,?,?)"),

@@ -1,6 +1,8 @@
 #include "ui/listgrid.h"
 
 #include "db/money.h"
+#include "db/database.h"
+#include "db/engine.h"
 #include "db/sql.h"
 #include "support/testdb.h"
 
@@ -16,8 +18,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_grid (id INTEGER PRIMARY KEY AUTOINCREMENT, code TEXT, "
-                                   "name TEXT, amount INTEGER, qty INTEGER, rq TEXT, flag INTEGER)"));
+        db::execSql(QStringLiteral("create table t_grid (id ") + db::counterType() + QStringLiteral(", code TEXT, name TEXT, amount ")
+                    + db::moneyType() + QStringLiteral(", qty ") + db::moneyType()
+                    + QStringLiteral(", rq TEXT, flag INTEGER)"));
     }
 
     // n rows; every third code contains "A"; amounts and quantities vary in sign.
@@ -110,7 +113,7 @@ TEST_F(ListGridTest, FooterCountsWhatAnOrderedLimitChooses)
         {"select * from t_grid order by id desc limit 5", 5, (0 + 4 + 3 + 2 + 1) * 2500},
         {"select * from t_grid order by id desc LIMIT 2 offset 1", 2, (4 + 3) * 2500},
         // An order inside brackets or a quoted "limit" is no closing order.
-        {"select * from (select * from t_grid order by id limit 3) order by id desc", 3, (1 + 2 + 3) * 2500},
+        {"select * from (select * from t_grid order by id limit 3) as t order by id desc", 3, (1 + 2 + 3) * 2500},
         {"select * from t_grid where name<>') limit 1' order by qty", 20, 40 * 2500},
     };
     for (const auto &c : cases) {
@@ -214,14 +217,11 @@ TEST_F(ListGridTest, LoadedPagesLeaveNoStatementOpenSoOtherDesksChangesAreSeen)
     ASSERT_LT(grid.loadedRowCount(), grid.rowCount());
 
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otherDesk"));
-        other.setDatabaseName(dbPath());
-        ASSERT_TRUE(other.open());
-        QSqlQuery q(other);
+        ASSERT_TRUE(db::openConnection(dbPath(), QStringLiteral("otherDesk")).ok);
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("otherDesk")));
         ASSERT_TRUE(q.exec(QStringLiteral("insert into t_grid (code) values ('other desk')")));
-        other.close();
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("otherDesk"));
+    db::closeConnection(QStringLiteral("otherDesk"));
 
     EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from t_grid")).toInt(), 1001);
     // A writing action of this desk can start.

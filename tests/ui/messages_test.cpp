@@ -1,6 +1,7 @@
 // What the operator reads when the database fails, and what the status bar
 // says while an action works.
 #include "db/database.h"
+#include "db/engine.h"
 #include "db/sql.h"
 #include "support/testdb.h"
 #include "ui/action.h"
@@ -91,15 +92,27 @@ TEST_F(ActionStatusTest, AWaitThatRunsOutSaysAnotherDeskIsBusy)
     ASSERT_TRUE(other.ok);
     {
         QSqlQuery hold(QSqlDatabase::database(QStringLiteral("other")));
-        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        db::execSql(QStringLiteral("PRAGMA busy_timeout=200"));  // instead of the desks' ten seconds
+        if (onServer()) {
+            // The other desk's action holds the club's write lock.
+            ASSERT_TRUE(hold.exec(db::beginWriteStatement()));
+            ASSERT_TRUE(hold.exec(db::writeLockStatement()));
+            db::execSql(QStringLiteral("set lock_timeout = '200ms'"));  // instead of the desks' ten seconds
+        } else {
+            ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            db::execSql(QStringLiteral("PRAGMA busy_timeout=200"));  // instead of the desks' ten seconds
+        }
         ui::MessageRecorder messages;
         EXPECT_FALSE(ui::runAction(nullptr, [] {
             db::Transaction transaction;
             db::execSql(QStringLiteral("delete from cy_log"));
             transaction.commit();
         }));
-        EXPECT_EQ(messages.last(), ui::errorSentence(Kind::Busy) + QStringLiteral("\ndatabase is locked"));
+        if (onServer())
+            EXPECT_TRUE(messages.last().startsWith(ui::errorSentence(Kind::Busy)
+                                                   + QStringLiteral("\nERROR:  canceling statement due to lock timeout")))
+                << messages.last().toStdString();
+        else
+            EXPECT_EQ(messages.last(), ui::errorSentence(Kind::Busy) + QStringLiteral("\ndatabase is locked"));
         EXPECT_TRUE(ui::errorSentence(Kind::Busy).contains(QStringLiteral("请稍后再试")));
     }
     db::closeConnection(QStringLiteral("other"));

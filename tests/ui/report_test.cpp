@@ -1,5 +1,6 @@
 #include "ui/report.h"
 
+#include "db/engine.h"
 #include "db/sql.h"
 #include "support/testdb.h"
 
@@ -31,7 +32,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_yx (id INTEGER PRIMARY KEY AUTOINCREMENT, yx_name TEXT, "
+        db::execSql(QStringLiteral("create table t_yx (id ") + db::counterType() + QStringLiteral(", yx_name TEXT, "
                                    "yx_tele TEXT, yx_je INTEGER)"));
         db::execSql(QStringLiteral("insert into t_yx (yx_name, yx_tele, yx_je) values "
                                    "('王小明', '13800000000', 1234500), ('<b>李</b> & 张', '', -20000), "

@@ -1,5 +1,8 @@
-// clubdata: fills a new club database with a realistic, deterministic club.
+// clubdata: fills a new club database with a realistic, deterministic club,
+// or copies a club between databases.
 //
+//   clubdata init --db FILE|ADDRESS
+//   clubdata copy --from FILE|ADDRESS --to FILE|ADDRESS
 //   clubdata demo --members N --years Y --seed S [--db FILE]
 //                 [--visits V] [--sale-lines L] [--payments P]
 //                 [--until yyyy-MM-dd | --now "yyyy-MM-dd hh:mm:ss"]
@@ -17,6 +20,7 @@
 // are then written in the order of time, as a club that ran for years would
 // have stored them. Counters on the member and goods rows agree with the
 // ledgers exactly as the desk's own actions keep them.
+#include "copy.h"
 #include "db/clock.h"
 #include "db/database.h"
 #include "db/money.h"
@@ -64,7 +68,9 @@ struct Options {
 {
     if (message) std::fprintf(stderr, "clubdata: %s\n", message);
     std::fprintf(stderr,
-                 "usage: clubdata demo --members N --years Y --seed S [--db FILE]\n"
+                 "usage: clubdata init --db FILE|ADDRESS\n"
+                 "       clubdata copy --from FILE|ADDRESS --to FILE|ADDRESS\n"
+                 "       clubdata demo --members N --years Y --seed S [--db FILE]\n"
                  "                [--visits V] [--sale-lines L] [--payments P]\n"
                  "                [--until yyyy-MM-dd | --now \"yyyy-MM-dd hh:mm:ss\"]\n");
     std::exit(2);
@@ -1205,5 +1211,12 @@ int generate(const Options &o)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 6 && args.at(1) == QLatin1String("copy") && args.at(2) == QLatin1String("--from")
+        && args.at(4) == QLatin1String("--to"))
+        return clubdata::copyClub(args.at(3), args.at(5));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("copy")) usage("copy takes --from and --to");
+    if (args.size() == 4 && args.at(1) == QLatin1String("init") && args.at(2) == QLatin1String("--db"))
+        return clubdata::initClub(args.at(3));
     return generate(parseOptions(QCoreApplication::arguments()));
 }

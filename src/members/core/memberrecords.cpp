@@ -52,6 +52,8 @@ void extendNeeds(const QString &need)
 {
     const QString text = need.trimmed();
     if (text.isEmpty()) return;
+    // Held first, so that two desks never both add the same need.
+    db::reserveNumbers(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"));
     if (db::exists(QStringLiteral("select js_name from cy_jsxq where js_name=?"), {text})) return;
     const QString sn = db::getNextSn(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"));
     db::execSql(QStringLiteral("insert into cy_jsxq (js_sn,js_name) values (?,?)"), {sn, text});

@@ -1,0 +1,78 @@
+// clubdata copy: a whole club from one database to another, of either
+// engine (a file path or a server address), then a check of the copy.
+#include "copy.h"
+
+#include "db/copy.h"
+#include "db/database.h"
+#include "db/engine.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace clubdata {
+namespace {
+
+// A location as printed: a server address without its password.
+QByteArray shown(const QString &location)
+{
+    if (!db::isServerAddress(location)) return location.toLocal8Bit();
+    return QUrl(location).toString(QUrl::RemovePassword).toLocal8Bit();
+}
+
+}  // namespace
+
+int copyClub(const QString &from, const QString &to)
+{
+    const QString source = QStringLiteral("copy source");
+    // The destination is a new club: built here, never one with data of
+    // its own.
+    const db::OpenResult target = db::openDatabase(to);
+    if (!target.ok) {
+        std::fprintf(stderr, "clubdata: %s: %s\n", shown(to).constData(), qPrintable(target.error));
+        return 1;
+    }
+    if (!target.created) {
+        std::fprintf(stderr, "clubdata: %s already holds a club; the copy goes only into a new file or an empty "
+                             "server database\n",
+                     shown(to).constData());
+        db::closeDatabase();
+        return 1;
+    }
+    const db::OpenResult opened = db::openConnection(from, source);
+    if (!opened.ok) {
+        std::fprintf(stderr, "clubdata: %s: %s\n", shown(from).constData(), qPrintable(opened.error));
+        db::closeDatabase();
+        return 1;
+    }
+    int status = 0;
+    try {
+        db::copyClub(source, QLatin1String(QSqlDatabase::defaultConnection));
+        const QStringList differences = db::compareClubs(source, QLatin1String(QSqlDatabase::defaultConnection));
+        for (const QString &line : differences) std::fprintf(stderr, "clubdata: differs: %s\n", qPrintable(line));
+        if (!differences.isEmpty()) status = 1;
+        else std::printf("clubdata: copied %s to %s; every table's rows, ids and sums agree\n", shown(from).constData(),
+                         shown(to).constData());
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "clubdata: copy failed: %s\n", qPrintable(e.message()));
+        status = 1;
+    }
+    db::closeConnection(source);
+    db::closeDatabase();
+    return status;
+}
+
+int initClub(const QString &location)
+{
+    const db::OpenResult opened = db::openDatabase(location);
+    if (!opened.ok) {
+        std::fprintf(stderr, "clubdata: %s: %s\n", shown(location).constData(), qPrintable(opened.error));
+        return 1;
+    }
+    std::printf("clubdata: %s\n", opened.created ? "the club's tables are built" : "the club is there already");
+    db::closeDatabase();
+    return 0;
+}
+
+}  // namespace clubdata
