@@ -77,6 +77,7 @@ void TF_Xtsd::showEvent(QShowEvent *event)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     QDialog::showEvent(event);
+    activateWindow();
     tpwd->setFocus();
 }
 
@@ -92,6 +93,7 @@ void TF_Xtsd::btnOKClick()
     }
     ui::showInfo(QStringLiteral("用户密码错误，请重新输入！"), this);
     tpwd->clear();
+    activateWindow();
     tpwd->setFocus();
 }
 
