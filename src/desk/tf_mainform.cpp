@@ -52,7 +52,9 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
     TimerBackUp = new QTimer(this);
     TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));
     connect(TimerBackUp, &QTimer::timeout, this, [] { admin::silentBackup(app::session().currentOperator); });
-    admin::setBackupScheduleHandler([this](bool on, int hours) { scheduleBackup(on, hours); });
+    admin::setBackupScheduleHandler([self = QPointer<TF_MainForm>(this)](bool on, int hours) {
+        if (self) self->scheduleBackup(on, hours);
+    });
     if (!screenLock()) screenLock() = admin::lockScreen;
 }
 
