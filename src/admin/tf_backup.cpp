@@ -109,7 +109,6 @@ TF_Backup::TF_Backup(QWidget *parent) : ui::BaseDialog(parent)
     // The explanation of the automatic backup, over the pages.
     RzPanel_Msg = ui::named(new QFrame(this), "RzPanel_Msg");
     RzPanel_Msg->setFrameShape(QFrame::Box);
-    RzPanel_Msg->setAutoFillBackground(true);
     auto *msgTitle = new QLabel(QStringLiteral("说明："), RzPanel_Msg);
     auto *msgText = ui::named(
         new QLabel(QStringLiteral("          自动进行备份的“时间间隔”是指软件持续运行的时间(即，每次打开\n"
