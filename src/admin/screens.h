@@ -25,4 +25,15 @@ struct OperatorSaved;
 // updates the session at once and tells the handler above.
 void operatorSaved(const OperatorSaved &saved);
 
+// Backup, skins, screen lock and help.
+void openBackup(QWidget *parent);   // TF_Backup "备份/恢复数据库" on its backup page
+void openRestore(QWidget *parent);  // TF_Backup on its restore page
+void openSkin(QWidget *parent);     // TF_Skin "更换皮肤"
+void lockScreen(QWidget *parent);   // TF_Xtsd: returns once unlocked
+void openHelp(QWidget *parent);     // TF_Rjbz "软件帮助"
+// The main window's automatic backup follows the backup page: called with
+// the switch and the hours after every save of the settings.
+void setBackupScheduleHandler(std::function<void(bool on, int hours)> handler);
+void backupScheduleChanged(bool on, int hours);
+
 }  // namespace admin

@@ -35,4 +35,8 @@ bool applySkin(const QString &name)
 
 QString storedSkin() { return loadSkinName(); }
 
+bool applyStoredSkin() { return applySkin(storedSkin()); }
+
+void storeSkin(const QString &name) { storeSkinName(name); }
+
 }  // namespace app

@@ -11,5 +11,11 @@ QStringList skinNames();
 bool applySkin(const QString &name);
 // The skin stored with the club, empty when none.
 QString storedSkin();
+// Applies the skin stored with the club (the console and the check-in
+// terminal call it before their first window shows). False when none is
+// stored or its file cannot be read: the plain look stays.
+bool applyStoredSkin();
+// Stores the name as the skin in use (the row is added when missing).
+void storeSkin(const QString &name);
 
 }  // namespace app

@@ -118,6 +118,15 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("角色设置！"), admin::openRoles});
     entries.append({Place::Menu5, QStringLiteral("系统设置"), QStringLiteral("btn_Menu5_Btn9"), QStringLiteral("xtsz"), 9,
                     QStringLiteral("其他设置！"), admin::openSystemParameters});
+    // Skins, backup and restore; the help screen on the top bar.
+    entries.append({Place::Menu5, QStringLiteral("更换皮肤"), QStringLiteral("btn_Menu5_Btn6"), QStringLiteral("xtsz"), 6,
+                    QStringLiteral("更换皮肤！"), admin::openSkin});
+    entries.append({Place::Menu5, QStringLiteral("数据备份"), QStringLiteral("btn_Menu5_Btn7"), QStringLiteral("xtsz"), 7,
+                    QStringLiteral("数据备份！"), admin::openBackup});
+    entries.append({Place::Menu5, QStringLiteral("数据恢复"), QStringLiteral("btn_Menu5_Btn8"), QStringLiteral("xtsz"), 8,
+                    QStringLiteral("数据恢复！"), admin::openRestore});
+    entries.append({Place::TopBar, QStringLiteral("帮助"), QStringLiteral("btn_Rjbz"), QString(), 0, QString(),
+                    admin::openHelp});
     return entries;
 }
 

@@ -1,5 +1,6 @@
 #include "desk/tf_mainform.h"
 
+#include "admin/core/backup.h"
 #include "admin/core/settings.h"
 #include "admin/screens.h"
 #include "app/core/session.h"
@@ -47,6 +48,21 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
     admin::setCurrentOperatorRenamedHandler([this](const QString &) { updateOperatorPane(); });
     // The new member dialog chooses its locker through the locker screens.
     services::installMemberLockerChoice();
+    // Backup timer, screen lock (F2) and the help screen's keeper.
+    TimerBackUp = new QTimer(this);
+    TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));
+    connect(TimerBackUp, &QTimer::timeout, this, [] { admin::silentBackup(app::session().currentOperator); });
+    admin::setBackupScheduleHandler([self = QPointer<TF_MainForm>(this)](bool on, int hours) {
+        if (self) self->scheduleBackup(on, hours);
+    });
+    if (!screenLock()) screenLock() = admin::lockScreen;
+}
+
+void TF_MainForm::scheduleBackup(bool on, int hours)
+{
+    // The count starts again from now; no hours means no automatic backup.
+    TimerBackUp->stop();
+    if (on && hours > 0) TimerBackUp->start(int(admin::backupIntervalMs(hours)));
 }
 
 TF_MainForm::~TF_MainForm() = default;
@@ -166,7 +182,7 @@ app::TF_Login *TF_MainForm::loginDialog()
 
 bool TF_MainForm::start()
 {
-    app::applySkin(app::storedSkin());
+    app::applyStoredSkin();
     app::session().handoverText.clear();
     loginDialog()->exec();
     if (app::session().loginDone != QLatin1String("1")) return false;
@@ -191,6 +207,7 @@ void TF_MainForm::firstActivation()
     s.handoverGoods.clear();
     updateCaption();
     clockTimer->start();
+    scheduleBackup(s.params.back_auto == QLatin1String("1"), s.params.back_sj);
     showMaximized();
     btnClearClick();
 }
@@ -228,6 +245,10 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
         }
         closingConfirmed = true;
         ui::runAction(this, [] { app::writeLog(QStringLiteral("退出系统")); });
+        if (app::session().params.back_exit == QLatin1String("1")) {
+            ui::BusyCursor busy;
+            admin::silentBackup(app::session().currentOperator);
+        }
     }
     event->accept();
     QApplication::quit();

@@ -145,6 +145,11 @@ private:
     bool activated = false;
     bool closingConfirmed = false;
 
+    // Automatic backup every back_sj hours of running (started at the first
+    // activation and by the backup page).
+    QTimer *TimerBackUp;
+    void scheduleBackup(bool on, int hours);
+
     // Navigation.
     QList<QPushButton *> menuButtons;  // menu1_btn .. menu5_btn
     QStackedWidget *panels;            // RzPanel_Menu1 .. RzPanel_Menu5

@@ -13,4 +13,12 @@ QString loadSkinName()
     }
 }
 
+void storeSkinName(const QString &name)
+{
+    db::Transaction t;
+    if (db::execSql(QStringLiteral("update cy_skin set skin_name=?"), {name}) == 0)
+        db::execSql(QStringLiteral("insert into cy_skin (skin_name) values (?)"), {name});
+    t.commit();
+}
+
 }  // namespace app

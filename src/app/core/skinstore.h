@@ -7,4 +7,7 @@ namespace app {
 // it cannot be read: the program then keeps its plain look.
 QString loadSkinName();
 
+// Stores the skin in use; a database without a cy_skin row gets one.
+void storeSkinName(const QString &name);
+
 }  // namespace app
