@@ -84,7 +84,8 @@ db::Statement advancedConditions(const AdvancedCriteria &c)
         const BirthdayBounds b = birthdayBounds(c.month1, c.day1, c.month2, c.day2);
         // Two empty bounds find the members whose birthday is stored empty.
         s.sql += QStringLiteral(" and a.hy_sr>=? and a.hy_sr<=? ");
-        s.binds << b.from << b.to;
+        // An empty bound is bound as the empty text, never as NULL.
+        s.binds << (b.from.isEmpty() ? QStringLiteral("") : b.from) << (b.to.isEmpty() ? QStringLiteral("") : b.to);
     }
     addNumber(s, c.visits, "hy_xfcs", false);
     addNumber(s, c.spent, "hy_zje", true);
