@@ -210,6 +210,12 @@ private:
             const QByteArray name = param == 936 ? QByteArray("GBK") : "windows-" + QByteArray::number(param);
             QStringDecoder decoder(name.constData());
             if (decoder.isValid()) codec_ = name;
+        } else if (word == "u" && hasParam) {
+            // A Unicode character, also in a font name; its stand-ins follow.
+            addText(QString(QChar(ushort(param < 0 ? param + 65536 : param))));
+            skip_ = state_.skipAfterUnicode;
+        } else if (word == "uc" && hasParam) {
+            state_.skipAfterUnicode = param;
         } else if (state_.destination == Destination::FontTable) {
             if (word == "f" && hasParam) currentFont_ = param;
         } else if (state_.destination == Destination::ColourTable) {
@@ -222,11 +228,6 @@ private:
             addText(QString(QChar(0x2028)));
         } else if (word == "tab") {
             addText(QStringLiteral("\t"));
-        } else if (word == "u" && hasParam) {
-            addText(QString(QChar(ushort(param < 0 ? param + 65536 : param))));
-            skip_ = state_.skipAfterUnicode;
-        } else if (word == "uc" && hasParam) {
-            state_.skipAfterUnicode = param;
         } else if (word == "b") {
             state_.bold = on;
         } else if (word == "i") {
@@ -304,8 +305,9 @@ private:
         run.underline = state_.underline;
         run.font = fonts_.value(state_.font < 0 ? defaultFont_ : state_.font);
         run.halfPoints = state_.halfPoints;
-        if (state_.colour > 0 && state_.colour <= colours_.size()) {
-            const auto &c = colours_[state_.colour - 1];
+        // Entry 0 of the colour table is the automatic colour (black).
+        if (state_.colour > 0 && state_.colour < colours_.size()) {
+            const auto &c = colours_[state_.colour];
             run.red = c[0];
             run.green = c[1];
             run.blue = c[2];
