@@ -107,6 +107,8 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : ui::BaseDialog(parent)
         auto *b = ui::named(new QToolButton(this), name);
         b->setText(caption);
         b->setCheckable(true);
+        // The style buttons leave the keyboard with the note.
+        b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(28);
         return b;
     };
@@ -133,6 +135,7 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : ui::BaseDialog(parent)
     }
     auto *btnTime = ui::named(new QToolButton(this), "btnTime");
     btnTime->setText(QStringLiteral("时间"));
+    btnTime->setFocusPolicy(Qt::NoFocus);
     btnTime->setToolTip(QStringLiteral("插入当前时间"));
 
     bqNote = ui::named(new QTextEdit, "bqNote");
@@ -202,6 +205,7 @@ void TF_Bqjl::prepare(const QString &path)
                                      : start);
     tword->clear();
     showFormat();
+    bqNote->setFocus();
 }
 
 void TF_Bqjl::applyFormat(const std::function<void(QTextCharFormat &)> &change)
