@@ -26,6 +26,7 @@
 #include "desk/core/consolestate.h"
 #include "desk/core/sale.h"
 #include "members/core/memberrecords.h"
+#include "members/core/advancedquery.h"
 #include "members/core/renewal.h"
 #include "desk/tf_mainform.h"
 #include "members/tf_hygl.h"
@@ -535,6 +536,21 @@ const QString anyTimeCard = QStringLiteral("and b.hk_iscs=0 and b.hk_issd=0 and 
 // Members with a card type that gives days (a renewal by type).
 const QString renewableCard = QStringLiteral("and b.hk_ts>0");
 
+// "高级查询" with three criteria, the member's card type, coach and a join
+// date in the last ten years: the member list's first rows and footer.
+void advancedQueryOfThree(const Sample &m)
+{
+    members::AdvancedCriteria c;
+    c.cardType = {true, m.typeKey};
+    if (m.coach.trimmed().isEmpty()) c.withoutCoach = true;
+    else c.coach = {true, m.coach};
+    c.joined = {true, db::Clock::today().addYears(-10), db::Clock::today()};
+    const db::Statement s = members::memberListStatement(members::advancedConditions(c));
+    static ui::ListGrid grid;
+    grid.setQuery(s.sql, s.binds);
+    benchmark::DoNotOptimize(grid.footerText().size());
+}
+
 std::vector<Path> paths()
 {
     return {
@@ -547,6 +563,8 @@ std::vector<Path> paths()
         {"renewal", renewableCard, renewal, true},
         // The check-in terminal.
         {"terminal swipe", anyTimeCard, terminalSwipe, true},
+        // The advanced member query.
+        {"advanced query, three criteria", QString(), advancedQueryOfThree, false},
     };
 }
 
@@ -606,7 +624,8 @@ void printTable(const std::string &label)
                               {"check-in", 5},                 {"sale of 3 lines", 10},
                               {"renewal", 0},                  {"member list", 50},
                               {"member list to the end", 300}, {"member list F2 at the end", 200},
-                              {"terminal swipe", 5}};
+                              {"terminal swipe", 5},
+                              {"advanced query, three criteria", 200}};
     for (const Target &t : targets) {
         const auto it = samples.find(t.name);
         if (it == samples.end()) continue;

@@ -2,6 +2,7 @@
 #include "app/tf_loading.h"
 #include "db/database.h"
 #include "desk/tf_mainform.h"
+#include "reports/reminderscreens.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
     }
 
     desk::TF_MainForm mainForm;
+    desk::TF_MainForm::loginReminder() = reports::remindAfterLogin;
     const QString path = db::defaultDatabasePath();
     const db::OpenResult opened = db::openDatabase(path);
     if (!opened.ok) {

@@ -10,6 +10,7 @@
 #include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
 #include "services/lockerscreens.h"
+#include "reports/reminderscreens.h"
 #include "db/sql.h"
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -127,6 +128,16 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("数据恢复！"), admin::openRestore});
     entries.append({Place::TopBar, QStringLiteral("帮助"), QStringLiteral("btn_Rjbz"), QString(), 0, QString(),
                     admin::openHelp});
+    // Reminders and the notepad: the top buttons, the member menu's reminder
+    // screen and "增加提醒" of the reminder page.
+    entries.append({Place::TopBar, QStringLiteral("便签记录"), QStringLiteral("btn_Bqjl"), QString(), 0, QString(),
+                    reports::openNotes});
+    entries.append({Place::TopBar, QStringLiteral("事件提醒"), QStringLiteral("btn_Xxtx"), QString(), 0, QString(),
+                    reports::openReminders});
+    entries.append({Place::Menu2, QStringLiteral("事件提醒管理"), QStringLiteral("btn_Menu2_Btn2"), QStringLiteral("hygl"),
+                    9, QStringLiteral("事件提醒！"), reports::openReminders});
+    entries.append({Place::Page4, QStringLiteral("增加提醒"), QStringLiteral("btn_Addtx"), QStringLiteral("hyxf"), 7,
+                    QString(), [](QWidget *parent) { reports::openReminderAdd(parent, console().curHySn); }, true});
     return entries;
 }
 

@@ -210,6 +210,7 @@ void TF_MainForm::firstActivation()
     scheduleBackup(s.params.back_auto == QLatin1String("1"), s.params.back_sj);
     showMaximized();
     btnClearClick();
+    remindLater();
 }
 
 void TF_MainForm::btnJbglClick()
@@ -221,8 +222,23 @@ void TF_MainForm::btnJbglClick()
         ui::runAction(this, [] { app::loadParameters(); });
         updateOperatorPane();
         btnClearClick();
+        remindLater();
     }
     s.handoverText.clear();
+}
+
+std::function<void(QWidget *)> &TF_MainForm::loginReminder()
+{
+    static std::function<void(QWidget *)> reminder;
+    return reminder;
+}
+
+void TF_MainForm::remindLater()
+{
+    if (!loginReminder()) return;
+    QTimer::singleShot(200, this, [this] {
+        if (loginReminder()) loginReminder()(this);
+    });
 }
 
 void TF_MainForm::keyPressEvent(QKeyEvent *event)

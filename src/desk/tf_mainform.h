@@ -76,6 +76,10 @@ public:
     // The screen lock that F2 opens (none until it is set).
     static std::function<void(QWidget *parent)> &screenLock();
 
+    // What runs 200 ms after every login, at start-up and at a shift change:
+    // the window of today's reminders (nothing until it is set).
+    static std::function<void(QWidget *parent)> &loginReminder();
+
     // Console.
     void showMenuPanel(int panel);  // 1..5
     void lookupMember();            // Enter in the card box
@@ -101,6 +105,8 @@ private:
     void buildKeys();
     void tickClock();
     app::TF_Login *loginDialog();
+    // Starts the login reminder 200 ms from now.
+    void remindLater();
 
     // Console building.
     void buildCentre();

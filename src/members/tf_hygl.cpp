@@ -2,6 +2,7 @@
 
 #include "members/core/cardtypes.h"
 #include "members/screens.h"
+#include "members/tf_hygl_cx.h"
 
 #include "app/core/session.h"
 #include "ui/action.h"
@@ -75,6 +76,15 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     filters->addWidget(new QLabel(QStringLiteral("会员状态：")));
     filters->addWidget(ComZt);
     filters->addWidget(btnSearch2);
+    // "高级查询": the members by the advanced query's criteria instead of the
+    // filters; the plain query when the dialog is left without confirming.
+    auto *btnGjcx = button(QStringLiteral("高级查询"), "btnGjcx");
+    connect(btnGjcx, &QPushButton::clicked, this, [this] {
+        AdvancedCriteria criteria;
+        if (askAdvancedCriteria(this, criteria)) searchWith(advancedConditions(criteria));
+        else search();
+    });
+    filters->addWidget(btnGjcx);
     filters->addStretch();
 
     btn_Add = button(QStringLiteral("增加会员"), "btn_Add");

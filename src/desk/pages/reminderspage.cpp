@@ -5,6 +5,7 @@
 #include "desk/core/deskactions.h"
 #include "desk/pages/gridcolumns.h"
 
+#include "reports/reminderscreens.h"
 #include "ui/action.h"
 #include "ui/messages.h"
 
@@ -21,6 +22,11 @@ RemindersPage::RemindersPage(QWidget *parent) : MemberPage(QStringLiteral("cxTab
                         column("tx_note", "提醒内容", K::Text, 300)});
     content()->addWidget(gridTx, 1);
 
+    btn_ModiTx = addButton(QStringLiteral("修改提醒"), "btn_ModiTx");
+    connect(btn_ModiTx, &QPushButton::clicked, this, &RemindersPage::btnModiTxClick);
+    connect(gridTx, &ui::ListGrid::modifyRequested, this, [this] {
+        if (btn_ModiTx->isEnabled()) btnModiTxClick();
+    });
     btn_DeleTx = addButton(QStringLiteral("删除提醒"), "btn_DeleTx");
     connect(btn_DeleTx, &QPushButton::clicked, this, &RemindersPage::btnDeleTxClick);
 }
@@ -31,7 +37,18 @@ void RemindersPage::showMember(const QString &hySn)
     ui::runAction(this, [this] { showRows(gridTx, remindersQuery(hySn_)); });
 }
 
-void RemindersPage::applyRights(const ConsoleRights &rights) { btn_DeleTx->setEnabled(rights.deleteReminder); }
+void RemindersPage::applyRights(const ConsoleRights &rights)
+{
+    btn_DeleTx->setEnabled(rights.deleteReminder);
+    btn_ModiTx->setEnabled(rights.modifyReminder);
+}
+
+void RemindersPage::btnModiTxClick()
+{
+    if (hySn_.isEmpty() || gridTx->currentRow() < 0) return;
+    if (reports::openReminderModify(this, hySn_, gridTx->currentValue(QStringLiteral("id")).toLongLong()))
+        ui::runAction(this, [this] { gridTx->refresh(); });
+}
 
 void RemindersPage::btnDeleTxClick()
 {

@@ -14,10 +14,13 @@ public:
     void applyRights(const ConsoleRights &rights) override;
     // "删除提醒": the selected reminder, after the question.
     void btnDeleTxClick();
+    // "修改提醒" (and a double click): the selected reminder.
+    void btnModiTxClick();
 
 private:
     ui::ListGrid *gridTx;
     QPushButton *btn_DeleTx;
+    QPushButton *btn_ModiTx;
 };
 
 }  // namespace desk

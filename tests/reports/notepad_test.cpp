@@ -1,0 +1,166 @@
+#include "reports/core/notes.h"
+#include "reports/core/rtf.h"
+#include "reports/tf_bqjl.h"
+
+#include "db/clock.h"
+#include "support/modal.h"
+#include "support/testdb.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+using namespace reports;
+
+namespace {
+
+// A run as one line, paragraphs one a line: what differs shows in the
+// assertion.
+std::string describe(const rtf::Document &document)
+{
+    QStringList out;
+    for (int p = 0; p < document.size(); ++p) {
+        QStringList runs;
+        for (const rtf::Run &r : document[p])
+            runs << QStringLiteral("[%1|%2%3%4|%5|%6|%7,%8,%9]")
+                        .arg(r.text, r.bold ? "B" : "-", r.italic ? "I" : "-", r.underline ? "U" : "-", r.font)
+                        .arg(r.halfPoints)
+                        .arg(r.red)
+                        .arg(r.green)
+                        .arg(r.blue);
+        out << runs.join(QString());
+    }
+    return out.join(QLatin1Char('\n')).toStdString();
+}
+
+QTextCharFormat style(bool bold, bool italic, bool underline, const QString &font, int points, QColor colour)
+{
+    QTextCharFormat f;
+    f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(italic);
+    f.setFontUnderline(underline);
+    f.setFontFamilies({font});
+    f.setFontPointSize(points);
+    f.setForeground(colour);
+    return f;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class NotepadTest : public DbTest {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("note.rtf")); }
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+// A note with mixed styles, Chinese text and the characters RTF escapes is
+// written on closing and reads back into the editor unchanged.
+TEST_F(NotepadTest, StyledChineseNoteSurvivesCloseAndReopen)
+{
+    TF_Bqjl first;
+    first.prepare(path());
+    QTextCursor cursor(first.editor()->document());
+    cursor.insertText(QStringLiteral("普通文字 "), style(false, false, false, QStringLiteral("宋体"), 12, Qt::black));
+    cursor.insertText(QStringLiteral("粗体"), style(true, false, false, QStringLiteral("宋体"), 12, Qt::black));
+    cursor.insertText(QStringLiteral("红色斜体下划线"),
+                      style(false, true, true, QStringLiteral("黑体"), 18, QColor(255, 0, 0)));
+    cursor.insertBlock();
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("Braces {x} and \\ back\tslash 😀"),
+                      style(true, true, false, QStringLiteral("DejaVu Sans"), 9, QColor(0, 0, 255)));
+    const std::string written = describe(noteDocument(first.editor()->document()));
+    first.reject();
+
+    const QByteArray bytes = fileBytes(path());
+    ASSERT_TRUE(bytes.startsWith("{\\rtf1"));
+    for (const char c : bytes) ASSERT_GE(uchar(c), 0) << "only ASCII in the file";
+    for (const char c : bytes) ASSERT_LT(uchar(c), 0x80) << "only ASCII in the file";
+    EXPECT_TRUE(bytes.contains("\\u31895?")) << "粗 as \\uN?";
+
+    TF_Bqjl second;
+    second.prepare(path());
+    EXPECT_EQ(describe(noteDocument(second.editor()->document())), written);
+    EXPECT_EQ(second.editor()->toPlainText(),
+              QStringLiteral("普通文字 粗体红色斜体下划线\n\nBraces {x} and \\ back\tslash 😀"));
+}
+
+TEST_F(NotepadTest, MissingFileOpensEmptyAndIsCreatedOnClosing)
+{
+    TF_Bqjl notes;
+    notes.prepare(path());
+    EXPECT_TRUE(notes.editor()->toPlainText().isEmpty());
+    notes.reject();
+    EXPECT_TRUE(QFile::exists(path()));
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".bak")));
+}
+
+// A file that is not RTF opens as its text; the original is kept beside it
+// before the note is first written.
+TEST_F(NotepadTest, UnreadableFileOpensAsPlainTextAndIsKept)
+{
+    const QByteArray original = QStringLiteral("旧的便签\nsecond line").toUtf8();
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    TF_Bqjl notes;
+    notes.prepare(path());
+    EXPECT_EQ(notes.editor()->toPlainText(), QStringLiteral("旧的便签\nsecond line"));
+    notes.reject();
+    EXPECT_EQ(fileBytes(path() + QStringLiteral(".bak")), original);
+    const auto reread = rtf::read(fileBytes(path()));
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_EQ(reread->size(), 2);
+
+    // The kept original is not written over by later closings.
+    notes.prepare(path());
+    notes.editor()->setPlainText(QStringLiteral("新"));
+    notes.reject();
+    EXPECT_EQ(fileBytes(path() + QStringLiteral(".bak")), original);
+}
+
+TEST_F(NotepadTest, ClockButtonAndFind)
+{
+    TF_Bqjl notes;
+    notes.prepare(path());
+    notes.editor()->setPlainText(QStringLiteral("第一行\n找到我 这里"));
+    notes.btnTimeClick();
+    EXPECT_EQ(notes.editor()->document()->firstBlock().text(), QStringLiteral("2026-03-15 10:00"));
+
+    notes.findChild<QLineEdit *>(QStringLiteral("tword"))->setText(QStringLiteral("  这里 "));
+    notes.btnFindClick();
+    EXPECT_EQ(notes.editor()->textCursor().selectedText(), QStringLiteral("这里"));
+    EXPECT_EQ(notes.editor()->textCursor().blockNumber(), 2);
+    notes.findChild<QLineEdit *>(QStringLiteral("tword"))->setText(QStringLiteral("   "));
+    notes.editor()->moveCursor(QTextCursor::Start);
+    notes.btnFindClick();
+    EXPECT_EQ(notes.editor()->textCursor().position(), 0);
+    notes.reject();
+}
+
+// What another editor writes around the same content: a code-page font
+// name and text as "\'hh" bytes, groups to skip, "\b0" and "\cf0".
+TEST(RtfReader, ReadsWhatOtherEditorsWrite)
+{
+    const QByteArray foreign =
+        "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss Arial;}}\r\n"
+        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n{\\*\\generator Msftedit 5.41.21.2510;}"
+        "\\viewkind4\\uc1\\pard\\lang2052\\f0\\fs24 \\'d6\\'d0\\'ce\\'c4 \\cf1\\b bold\\b0\\cf0\\f1\\fs20  \\u25991?\\par\r\n"
+        "second\\par\r\n}";
+    const auto document = rtf::read(foreign);
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(describe(*document), "[中文 |---|宋体|24|0,0,0][bold|B--|宋体|24|255,0,0][ 文|---|Arial|20|0,0,0]\n"
+                                   "[second|---|Arial|20|0,0,0]\n");
+    EXPECT_FALSE(rtf::read("plain text {\\rtf1 later}").has_value());
+}
