@@ -4,6 +4,7 @@
 #include "admintest.h"
 #include "app/core/session.h"
 #include "db/clock.h"
+#include "db/database.h"
 #include "db/engine.h"
 #include "db/sql.h"
 #include "ui/messages.h"
@@ -68,6 +69,42 @@ void fillLog(int rows)
 }
 
 qint64 members() { return db::scalar(QStringLiteral("select count(*) from cy_hyxx")).toLongLong(); }
+
+// A backup and a restore on the club's own engine: on a server the backup
+// is an SQLite copy of the club made by the club copier, restored the same
+// way; another desk sees the restored data.
+class BackupOnEitherEngine : public DbTest {
+protected:
+    QTemporaryDir folder;
+};
+
+TEST_F(BackupOnEitherEngine, ABackupIsAClubFileAndRestoresTheClub)
+{
+    addMember(TestMember().name(QStringLiteral("张三")));
+    const admin::CopyResult backup = admin::backupDatabase(folder.path());
+    ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
+    EXPECT_EQ(integrityOf(backup.file), QStringLiteral("ok"));
+    EXPECT_EQ(countInFile(backup.file, "select count(*) from cy_hyxx"), 1);
+    EXPECT_EQ(admin::checkBackupFile(backup.file), QString());
+    EXPECT_FALSE(QFile::exists(backup.file + QStringLiteral(".part")));
+
+    addMember(TestMember().name(QStringLiteral("李四")));
+    ASSERT_TRUE(db::openConnection(dbPath(), QStringLiteral("otherDesk")).ok);
+    const admin::CopyResult restored = admin::restoreDatabase(backup.file, folder.path());
+    ASSERT_TRUE(restored.ok()) << restored.error.toStdString();
+    {
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("otherDesk")));
+        ASSERT_TRUE(other.exec(QStringLiteral("select hy_name from cy_hyxx")));
+        QStringList names;
+        while (other.next()) names << other.value(0).toString();
+        EXPECT_EQ(names, QStringList{QStringLiteral("张三")});
+    }
+    db::closeConnection(QStringLiteral("otherDesk"));
+    // The club as it was before the restore was saved first.
+    const QString saved = QDir(folder.path()).filePath(QStringLiteral("恢复前_") + admin::backupFileName(db::Clock::now()));
+    EXPECT_EQ(countInFile(saved, "select count(*) from cy_hyxx"), 2);
+    EXPECT_EQ(members(), 1);
+}
 
 class BackupTest : public DbTest {
 protected:

@@ -1,8 +1,11 @@
 #include "admin/core/backup.h"
 
 #include "db/clock.h"
+#include "db/copy.h"
+#include "db/database.h"
 #include "db/engine.h"
 #include "db/routines.h"
+#include "db/schema.h"
 #include "db/sql.h"
 
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <sqlite3.h>
 
@@ -115,6 +119,65 @@ QString checkFolder(const QString &folder)
     return QString();
 }
 
+// The connection of this thread, by name, for copying a club from or to it.
+QString liveConnectionName() { return db::connection().connectionName(); }
+
+// A club on a server is backed up into an SQLite file by the club copier:
+// the file gets the club's tables, then every row with its id and each
+// table's counter. Empty when complete, else why not.
+QString copyServerInto(const QString &file, const CopyProgress &progress)
+{
+    const QString live = liveConnectionName();
+    const QString name = QStringLiteral("backup file");
+    {
+        QFile created(file);
+        if (!created.open(QIODevice::WriteOnly)) return QStringLiteral("备份路径不可写入：") + file;
+    }
+    const db::OpenResult opened = db::openConnection(file, name);
+    if (!opened.ok) return QStringLiteral("备份路径不可写入：") + file + QStringLiteral("（") + opened.error + QStringLiteral("）");
+    QString error;
+    try {
+        if (progress) progress(0, 1);
+        db::useConnection(name);
+        db::initialiseDatabase();
+        db::useConnection(live == QLatin1String(QSqlDatabase::defaultConnection) ? QString() : live);
+        db::copyClub(live, name);
+        // The backup is one plain file: no journal beside it.
+        QSqlQuery plain(QSqlDatabase::database(name, false));
+        plain.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        plain.finish();
+        if (progress) progress(1, 1);
+    } catch (const db::DbError &e) {
+        db::useConnection(live == QLatin1String(QSqlDatabase::defaultConnection) ? QString() : live);
+        error = e.message();
+    }
+    db::closeConnection(name);
+    return error;
+}
+
+// A checked backup file copied into the club on the server: the file is
+// read from a copy of its own (opening a database may change its header),
+// and the club's rows are replaced in one transaction of the server.
+QString copyFileIntoServer(const QString &source, const CopyProgress &progress)
+{
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("restore.db"));
+    if (!scratch.isValid() || !QFile::copy(source, copy)) return QStringLiteral("不能读取恢复文件：") + source;
+    const QString name = QStringLiteral("restore file");
+    const db::OpenResult opened = db::openConnection(copy, name);
+    if (!opened.ok) return opened.error;
+    QString error;
+    try {
+        if (progress) progress(0, 1);
+        db::copyClub(name, liveConnectionName());
+        if (progress) progress(1, 1);
+    } catch (const db::DbError &e) {
+        error = e.message();
+    }
+    db::closeConnection(name);
+    return error;
+}
+
 // The backup into folder under that file name (see backupDatabase).
 CopyResult backupAs(const QString &folderTyped, const QString &fileName, const CopyProgress &progress)
 {
@@ -122,8 +185,6 @@ CopyResult backupAs(const QString &folderTyped, const QString &fileName, const C
     const QString folder = folderTyped.trimmed();
     result.error = checkFolder(folder);
     if (!result.ok()) return result;
-    sqlite3 *live = liveHandle(result.error);
-    if (!live) return result;
 
     result.file = QDir(folder).filePath(fileName);
     // The copy grows under a name of its own and replaces the file of that
@@ -131,6 +192,15 @@ CopyResult backupAs(const QString &folderTyped, const QString &fileName, const C
     // that looks like a backup.
     const QString partial = result.file + QStringLiteral(".part");
     QFile::remove(partial);
+    if (db::currentEngine() == db::Engine::Postgres) {
+        result.error = copyServerInto(partial, progress);
+        if (result.ok() && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(result.file).constData()) != 0)
+            result.error = QStringLiteral("不能写入备份文件：") + result.file;
+        if (!result.ok()) QFile::remove(partial);
+        return result;
+    }
+    sqlite3 *live = liveHandle(result.error);
+    if (!live) return result;
     sqlite3 *target = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(partial).constData(), &target,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -250,11 +320,12 @@ CopyResult restoreDatabase(const QString &sourceTyped, const QString &safetyFold
         result.error = QStringLiteral("恢复路径必须填写！");
         return result;
     }
-    sqlite3 *live = liveHandle(result.error);
-    if (!live) return result;
+    const bool server = db::currentEngine() == db::Engine::Postgres;
+    sqlite3 *live = server ? nullptr : liveHandle(result.error);
+    if (!server && !live) return result;
     result.error = checkBackupFile(source);
     if (!result.ok()) return result;
-    if (sqlite3_get_autocommit(live) == 0) {
+    if (!server && sqlite3_get_autocommit(live) == 0) {
         result.error = QStringLiteral("数据库正在写入，请稍后再恢复。");
         return result;
     }
@@ -262,7 +333,8 @@ CopyResult restoreDatabase(const QString &sourceTyped, const QString &safetyFold
     // The data as it is now goes into a backup of its own first, so a wrong
     // choice can be undone.
     QString folder = safetyFolder.trimmed();
-    if (folder.isEmpty()) folder = QFileInfo(db::connection().databaseName()).absolutePath();
+    if (folder.isEmpty())
+        folder = server ? QDir::homePath() : QFileInfo(db::connection().databaseName()).absolutePath();
     const CopyResult saved =
         backupAs(folder, QStringLiteral("恢复前_") + backupFileName(db::Clock::now()), CopyProgress());
     if (!saved.ok()) {
@@ -270,11 +342,15 @@ CopyResult restoreDatabase(const QString &sourceTyped, const QString &safetyFold
         return result;
     }
 
-    sqlite3 *backup = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &backup, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) result.error = engineText(backup, rc);
-    else result.error = copyPages(live, backup, progress);
-    sqlite3_close(backup);
+    if (server) {
+        result.error = copyFileIntoServer(source, progress);
+    } else {
+        sqlite3 *backup = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &backup, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK) result.error = engineText(backup, rc);
+        else result.error = copyPages(live, backup, progress);
+        sqlite3_close(backup);
+    }
     if (!result.ok()) result.error = QStringLiteral("恢复失败，数据没有改变：") + result.error;
     return result;
 }
