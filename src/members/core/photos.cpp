@@ -1,5 +1,7 @@
 #include "members/core/photos.h"
 
+#include "db/sql.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,18 @@ bool removePhoto(const QString &folder, const QString &fileName)
 {
     const QString path = QDir(folder).filePath(fileName);
     return !QFile::exists(path) || QFile::remove(path);
+}
+
+QString adoptPhoto(const QString &folder, const QString &fileName, const QString &hySn)
+{
+    const QDir dir(folder);
+    const QString name = hySn + QLatin1Char('.') + QFileInfo(fileName).suffix().toLower();
+    if (name != fileName) {
+        if (QFile::exists(dir.filePath(name)) && !QFile::remove(dir.filePath(name))) return QString();
+        if (!QFile::rename(dir.filePath(fileName), dir.filePath(name))) return QString();
+    }
+    db::execSql(QStringLiteral("update cy_hyxx set hy_pic=? where hy_sn=?"), {name, hySn});
+    return name;
 }
 
 }  // namespace members

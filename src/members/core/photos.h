@@ -20,4 +20,10 @@ QString storePhoto(const QString &folder, const QString &fileName, const QByteAr
 // Removes folder/fileName when it exists; true when no such file is left.
 bool removePhoto(const QString &folder, const QString &fileName);
 
+// A photo taken for a member not yet stored (base: the operator's name)
+// becomes the member's: the file is renamed to the running number with its
+// extension, replacing any earlier one, and recorded in cy_hyxx.hy_pic.
+// Returns the new file name, or "" when the file could not be renamed.
+QString adoptPhoto(const QString &folder, const QString &fileName, const QString &hySn);
+
 }  // namespace members
