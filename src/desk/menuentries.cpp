@@ -7,6 +7,7 @@
 #include "desk/tf_mainform.h"
 #include "goods/screens.h"
 #include "members/screens.h"
+#include "members/tf_yxhy.h"
 #include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
 #include "services/lockerscreens.h"
@@ -118,6 +119,9 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("角色设置！"), admin::openRoles});
     entries.append({Place::Menu5, QStringLiteral("系统设置"), QStringLiteral("btn_Menu5_Btn9"), QStringLiteral("xtsz"), 9,
                     QStringLiteral("其他设置！"), admin::openSystemParameters});
+    // Prospective members (top bar).
+    entries.append({Place::TopBar, QStringLiteral("意向客户"), QStringLiteral("btn_Yxhy"), QString(), 0, QString(),
+                    members::openProspects});
     return entries;
 }
 

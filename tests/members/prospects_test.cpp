@@ -1,4 +1,12 @@
 #include "members/core/prospects.h"
+#include "members/tf_yxhy.h"
+
+#include "app/core/session.h"
+#include "modal.h"
+#include "ui/listgrid.h"
+#include "ui/report.h"
+
+#include <QPushButton>
 
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -44,4 +52,25 @@ TEST_F(DbTest, ProspectPeriodTakesTheWholeLastDayAndTheNameKey)
     EXPECT_EQ(names(prospectQuery(QDate(2026, 3, 1), QDate(2026, 3, 15), "")), QStringList({"初二", "末", "初"}));
     EXPECT_EQ(names(prospectQuery(QDate(2026, 3, 1), QDate(2026, 3, 15), " 初 ")), QStringList({"初二", "初"}));
     EXPECT_EQ(names(prospectQuery(QDate(2026, 3, 1), QDate(2026, 3, 15), "%")), QStringList());
+}
+
+TEST_F(DbTest, ProspectListFollowsTheRightsOfExportAndPrint)
+{
+    ASSERT_EQ(addProspect({"李雷", "139", "", "", ""}, "2026-03-15 09:00:00"), "");
+    const auto printed = [](bool right) {
+        db::execSql(QStringLiteral("update cy_role set hyxf=? where r_sn=?"),
+                    {QString(19, QLatin1Char('1')) + (right ? "1" : "0"), app::session().currentRole});
+        ui::PreviewRecorder previews;
+        TF_Yxhy list;
+        list.activate();
+        EXPECT_EQ(child<ui::ListGrid>(&list, "grid")->rowCount(), 1);
+        EXPECT_EQ(child<QPushButton>(&list, "btn_Export")->isEnabled(), right);
+        list.printClick();
+        return previews.shown;
+    };
+    EXPECT_TRUE(printed(false).isEmpty());
+    const QStringList shown = printed(true);
+    ASSERT_EQ(shown.size(), 1);
+    for (const char *text : {"意向客户记录", "联系电话", "增加时间", "李雷", "139", "2026-03-15 09:00:00"})
+        EXPECT_TRUE(shown.first().contains(QString::fromUtf8(text))) << text;
 }
