@@ -3,6 +3,7 @@
 #include "members/core/cardtypes.h"
 #include "members/screens.h"
 #include "members/tf_hygl_import.h"
+#include "members/tf_hygl_prin.h"
 
 #include "app/core/session.h"
 #include "ui/action.h"
@@ -111,6 +112,13 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
             dialog->exec();
             search();
         });
+    }
+    // "打印": the listed members with the columns the operator chooses.
+    {
+        auto *btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
+        buttons->insertWidget(buttons->indexOf(btn_Export) + 1, btn_Prin);
+        connect(btn_Prin, &QPushButton::clicked, this,
+                [this] { openMemberPrint(this, {grid_->sql(), grid_->binds()}); });
     }
 
     grid_ = new ui::ListGrid;

@@ -1,5 +1,13 @@
 #include "members/core/import.h"
 #include "members/core/importsheet.h"
+#include "members/tf_hygl_import.h"
+
+#include "modal.h"
+#include "ui/messages.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -195,4 +203,35 @@ TEST(CsvText, QuotedCellsAndGbkBytes)
     EXPECT_EQ(decodeCsvBytes(QByteArray("\xD5\xC5\xC8\xFD,1")), "张三,1");
     EXPECT_EQ(decodeCsvBytes(QByteArray("\xEF\xBB\xBF\xE5\xBC\xA0")), "张");
     EXPECT_EQ(parseCsv(decodeCsvBytes(toGbk("姓名\r\n"))), (QVector<QStringList>{{"姓名"}}));
+}
+
+// The wizard as the operator goes through it, on the .csv fixture.
+TEST_F(ImportTest, WizardImportsTheTickedRowsAndShowsTheSummary)
+{
+    ui::MessageRecorder messages;
+    TF_Hygl_Import wizard;
+    wizard.prepare();
+    EXPECT_FALSE(child<QPushButton>(&wizard, "btnNext4")->isEnabled());
+    wizard.btnNext3Click();
+    ASSERT_TRUE(wizard.openFile(writeCsv(dir.filePath("list.csv"), csvText())));
+    EXPECT_TRUE(child<QPushButton>(&wizard, "btnNext4")->isEnabled());
+    child<QCheckBox>(&wizard, "chkAutoBH")->setChecked(false);
+    wizard.btnNext4Click();
+
+    // Unticking "全选" disables "导入" even when rows are ticked again by hand.
+    auto *all = child<QCheckBox>(&wizard, "chkAll");
+    auto *import = child<QPushButton>(&wizard, "btnImport");
+    auto *rows = child<QTableWidget>(&wizard, "dataGrid");
+    all->click();
+    EXPECT_FALSE(import->isEnabled());
+    rows->item(0, 0)->setCheckState(Qt::Checked);
+    EXPECT_FALSE(import->isEnabled());
+    all->click();
+    EXPECT_TRUE(import->isEnabled());
+    rows->item(4, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(queryRows("select id_sele from cy_importdata order by id"), "-1\n-1\n-1\n-1\n0");
+
+    import->click();
+    EXPECT_EQ(messages.last(), "导入完毕\n\n共5条记录\n\n成功导入3条\n\n失败1条\n\n取消导入1条");
+    EXPECT_EQ(queryRows("select count(*) from cy_hyxx"), "4");
 }
