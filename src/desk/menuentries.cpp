@@ -7,6 +7,7 @@
 #include "desk/tf_mainform.h"
 #include "goods/screens.h"
 #include "members/screens.h"
+#include "members/tf_yxhy.h"
 #include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
 #include "services/lockerscreens.h"
@@ -138,6 +139,9 @@ QVector<MenuEntry> menuEntries()
                     9, QStringLiteral("事件提醒！"), reports::openReminders});
     entries.append({Place::Page4, QStringLiteral("增加提醒"), QStringLiteral("btn_Addtx"), QStringLiteral("hyxf"), 7,
                     QString(), [](QWidget *parent) { reports::openReminderAdd(parent, console().curHySn); }, true});
+    // Prospective members (top bar).
+    entries.append({Place::TopBar, QStringLiteral("意向客户"), QStringLiteral("btn_Yxhy"), QString(), 0, QString(),
+                    members::openProspects});
     return entries;
 }
 

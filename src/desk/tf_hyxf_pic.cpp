@@ -4,6 +4,7 @@
 #include "desk/memberphoto.h"
 
 #include "app/core/session.h"
+#include "members/tf_hygl_pic.h"
 #include "ui/action.h"
 
 #include <QFileInfo>
@@ -20,7 +21,11 @@ const QSize photoSize(320, 240);
 
 std::function<void(QWidget *)> &TF_Hyxf_Pic::captureDialog()
 {
-    static std::function<void(QWidget *)> dialog;
+    // The member photo dialog: the camera, or a picture file.
+    static std::function<void(QWidget *)> dialog = [](QWidget *parent) {
+        app::Session &s = app::session();
+        s.handoverFile = members::takeMemberPhoto(parent, s.handoverKind);
+    };
     return dialog;
 }
 

@@ -1,4 +1,5 @@
 #include "members/memberdialog.h"
+#include "members/tf_hygl_pic.h"
 #include "app/core/session.h"
 
 #include "members/core/cardtypes.h"
@@ -111,16 +112,16 @@ MemberDialog::MemberDialog(QWidget *parent) : ui::BaseDialog(parent)
     (new QVBoxLayout(groupPic))->addWidget(Image_Pic);
     chkKk = named(new QCheckBox(QStringLiteral("保存后按加入时间开卡")), "chkKk");
     btnPhoto = button(QStringLiteral("照片(F4)"), "btnPhoto");
+    connect(btnPhoto, &QPushButton::clicked, this, &MemberDialog::takePhoto);
     btnSave = button(QStringLiteral("保存(F5)"), "btnSave");
     btnExit = button(QStringLiteral("退出(Esc)"), "btnExit");
     hy_kkrq = named(new QLabel, "hy_kkrq");
     hy_dqrq = named(new QLabel, "hy_dqrq");
     hy_zt = named(new QLabel, "hy_zt");
 
-    // Locker and photo taking come with the locker rental and photo screens.
+    // Locker choice comes with the locker rental screens.
     yg_sn->hide();
     btnYg->hide();
-    btnPhoto->hide();
 
     auto *grid = new QGridLayout;
     auto addPair = [grid](int row, int column, const QString &label, QWidget *field) {
@@ -295,8 +296,21 @@ void MemberDialog::showPhoto(const QString &fileName)
     if (QFileInfo::exists(path)) Image_Pic->setPixmap(QPixmap(path));
 }
 
+void MemberDialog::takePhoto()
+{
+    const QString file = takeMemberPhoto(this, photoBase());
+    if (file.isEmpty()) return;
+    showPhoto(file);
+    pictureName_ = file;
+}
+
 void MemberDialog::keyPressEvent(QKeyEvent *event)
 {
+    if (picker->isHidden() && event->key() == Qt::Key_F4 && btnPhoto->isEnabled()) {
+        takePhoto();
+        event->accept();
+        return;
+    }
     if (!picker->isHidden()) {
         if (event->key() == Qt::Key_F5) {
             picker->confirm();

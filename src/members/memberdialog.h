@@ -40,6 +40,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     QPushButton *confirmButton() const override { return btnSave; }
     virtual void save() = 0;
+    // The base name of the photo file "照片(F4)" takes: the member's running
+    // number, or the operator's name while the member is not yet stored.
+    virtual QString photoBase() const = 0;
+    // "照片(F4)": the photo dialog; a stored picture becomes the photo saved
+    // with the member.
+    void takePhoto();
+    // The photo file taken in this dialog ("" for none).
+    QString takenPhoto() const { return pictureName_; }
 
     QLineEdit *hy_bh;
     QLineEdit *hy_name;

@@ -3,6 +3,8 @@
 #include "members/core/cardtypes.h"
 #include "members/screens.h"
 #include "members/tf_hygl_cx.h"
+#include "members/tf_hygl_import.h"
+#include "members/tf_hygl_prin.h"
 
 #include "app/core/session.h"
 #include "ui/action.h"
@@ -108,6 +110,26 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Hyxf, btn_Hk, btn_Zhuxiao, btn_Export, btn_Exit}) buttons->addWidget(b);
     buttons->addStretch();
+
+    // "导入": the member import wizard; the list shows the new members after it.
+    {
+        auto *btn_Import = button(QStringLiteral("导入"), "btn_Import");
+        buttons->insertWidget(buttons->indexOf(btn_Export), btn_Import);
+        connect(btn_Import, &QPushButton::clicked, this, [this] {
+            static QPointer<TF_Hygl_Import> screen;
+            TF_Hygl_Import *dialog = ui::keptScreen(screen, this);
+            dialog->prepare();
+            dialog->exec();
+            search();
+        });
+    }
+    // "打印": the listed members with the columns the operator chooses.
+    {
+        auto *btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
+        buttons->insertWidget(buttons->indexOf(btn_Export) + 1, btn_Prin);
+        connect(btn_Prin, &QPushButton::clicked, this,
+                [this] { openMemberPrint(this, {grid_->sql(), grid_->binds()}); });
+    }
 
     grid_ = new ui::ListGrid;
     grid_->setObjectName(QStringLiteral("cxGrid"));

@@ -3,6 +3,8 @@
 #include "members/memberpicker.h"
 
 #include "app/core/session.h"
+#include "members/core/photos.h"
+#include "members/core/memberrecords.h"
 #include "db/clock.h"
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -94,7 +96,13 @@ void TF_Hygl_Add::save()
         if (result.message.isEmpty()) createdSn_ = result.hySn;
         return result.message;
     });
-    if (created) accept();
+    if (!created) return;
+    // The photo taken under the operator's name becomes the new member's.
+    if (!takenPhoto().isEmpty())
+        ui::runAction(this, [&] { adoptPhoto(pictureFolder(), takenPhoto(), createdSn_); });
+    accept();
 }
+
+QString TF_Hygl_Add::photoBase() const { return app::session().currentOperator; }
 
 }  // namespace members

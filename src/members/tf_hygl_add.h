@@ -32,6 +32,7 @@ public:
 
 protected:
     void save() override;
+    QString photoBase() const override;
 
 private:
     QString createdSn_;

@@ -16,6 +16,7 @@ public:
 
 protected:
     void save() override;
+    QString photoBase() const override { return hySn_; }
 
 private:
     QString hySn_;

@@ -73,6 +73,12 @@ QVector<QPair<int, int>> sheetRanges(int rowCount, int capacity)
 }
 
 QString sheetName(int index) { return QStringLiteral("Sheet%1").arg(index + 1); }
+// The table's own sheet name when it has one ("名单", then "名单2", ...).
+QString sheetName(const ui::SheetData &data, int index)
+{
+    if (data.sheetName.isEmpty()) return sheetName(index);
+    return index == 0 ? data.sheetName : data.sheetName + QString::number(index + 1);
+}
 
 // ---------------------------------------------------------------- bytes
 
@@ -432,7 +438,7 @@ QByteArray workbookStream(const SheetData &data)
         b.u32(0);  // filled in below
         b.u8(0);   // visible
         b.u8(0);   // worksheet
-        shortString(b, sheetName(sheet));
+        shortString(b, sheetName(data, sheet));
         record(g, RecBoundSheet, b);
     }
     const int unique = int(strings.size());
@@ -589,7 +595,7 @@ QString writeXlsx(const QString &path, const SheetData &data)
     };
     const QVector<QPair<int, int>> ranges = sheetRanges(int(data.rows.size()), LXW_ROW_MAX);
     for (int sheet = 0; sheet < ranges.size(); ++sheet) {
-        lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(sheet).toUtf8().constData());
+        lxw_worksheet *ws = workbook_add_worksheet(book, sheetName(data, sheet).toUtf8().constData());
         if (!ws) {
             check(LXW_ERROR_MEMORY_MALLOC_FAILED);
             break;

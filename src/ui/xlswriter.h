@@ -19,6 +19,8 @@ struct SheetData {
     QSet<int> moneyColumns;
     // Column widths in characters; missing or 0 leaves the default width.
     QVector<int> widths;
+    // The name of the first sheet; empty gives "Sheet1", "Sheet2" ...
+    QString sheetName;
 };
 
 // Both return an empty text on success, else what went wrong.

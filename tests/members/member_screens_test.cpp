@@ -98,9 +98,9 @@ TEST_F(MemberScreenTest, AddDialogTakesTheCardTypeAndSaves)
     EXPECT_EQ(child<QSpinBox>(&dialog, "hy_yxts")->value(), 365);
     EXPECT_EQ(child<QLineEdit>(&dialog, "tJe")->text(), QStringLiteral("1200.00"));
     EXPECT_TRUE(child<QCheckBox>(&dialog, "chkKk")->isChecked());
-    // Locker and photo come with their own screens: not offered yet.
+    // The locker comes with its own screen: not offered yet. The photo is.
     EXPECT_TRUE(child<QPushButton>(&dialog, "btnYg")->isHidden());
-    EXPECT_TRUE(child<QPushButton>(&dialog, "btnPhoto")->isHidden());
+    EXPECT_FALSE(child<QPushButton>(&dialog, "btnPhoto")->isHidden());
 
     child<QComboBox>(&dialog, "comHylx")->setCurrentIndex(1);
     EXPECT_EQ(child<QSpinBox>(&dialog, "hy_yxcs")->value(), 20);
@@ -330,8 +330,8 @@ TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
     QMenu *menu = list.popupMenu();
     EXPECT_FALSE(menu->findChild<QAction *>(QStringLiteral("mnuAdd"))->isEnabled());
     EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("mnuDele"))->isEnabled());
-    // Screens of later work are not offered as dead buttons.
-    EXPECT_EQ(child<QPushButton>(&list, "btn_Import"), nullptr);
+    // "导入" needs no right.
+    EXPECT_TRUE(child<QPushButton>(&list, "btn_Import")->isEnabled());
 }
 
 TEST_F(MemberScreenTest, ListDeleteAsksThenRemovesMemberAndPayments)

@@ -5,6 +5,7 @@
 #include "desk/pages/gridcolumns.h"
 
 #include "db/clock.h"
+#include "members/tf_hysj_sele.h"
 #include "ui/action.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
@@ -62,6 +63,29 @@ EventsPage::EventsPage(QWidget *parent) : MemberPage(QStringLiteral("cxTab5"), p
     gridHysj->setSums({sum("hj_val", "数值数据：")});
     content()->addWidget(gridHysj, 1);
     content()->addLayout(filter);
+
+    // "增加" and "修改": the member event dialog; the list shows the change.
+    {
+        auto *btn_Add2 = addButton(QStringLiteral("增加"), "btn_Add2");
+        auto *btn_Modi2 = addButton(QStringLiteral("修改"), "btn_Modi2");
+        connect(btn_Add2, &QPushButton::clicked, this, [this] {
+            if (hySn_.isEmpty()) return;
+            if (members::openEventAdd(this, hySn_)) ui::runAction(this, [this] { gridHysj->refresh(); });
+        });
+        connect(btn_Modi2, &QPushButton::clicked, this, [this] {
+            if (hySn_.isEmpty() || gridHysj->currentRow() < 0) return;
+            if (gridHysj->currentValue(QStringLiteral("dsort")).toString() == QLatin1String("1")) return;
+            members::EventInput stored;
+            stored.hySn = hySn_;
+            stored.lxSn = gridHysj->currentValue(QStringLiteral("lx_sn")).toString();
+            stored.date = QDate::fromString(gridHysj->currentValue(QStringLiteral("hj_rq")).toString().left(10),
+                                            QStringLiteral("yyyy-MM-dd"));
+            stored.value = gridHysj->currentValue(QStringLiteral("hj_val")).toLongLong();
+            stored.note = gridHysj->currentValue(QStringLiteral("hj_note")).toString();
+            if (members::openEventModify(this, hySn_, gridHysj->currentValue(QStringLiteral("id")).toLongLong(), stored))
+                ui::runAction(this, [this] { gridHysj->refresh(); });
+        });
+    }
 
     btn_Dele2 = addButton(QStringLiteral("删除"), "btn_Dele2");
     connect(btn_Dele2, &QPushButton::clicked, this, &EventsPage::btnDele2Click);

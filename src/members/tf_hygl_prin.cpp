@@ -1,0 +1,167 @@
+#include "members/tf_hygl_prin.h"
+
+#include "db/clock.h"
+#include "db/money.h"
+#include "ui/action.h"
+#include "ui/messages.h"
+#include "ui/report.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+namespace members {
+
+namespace {
+
+PrintItem item(const char *caption, const char *field)
+{
+    return {QString::fromUtf8(caption), QString::fromLatin1(field)};
+}
+
+void fill(QListWidget *list, const QVector<PrintItem> &items)
+{
+    list->clear();
+    for (const PrintItem &p : items) {
+        auto *row = new QListWidgetItem(p.caption, list);
+        row->setData(Qt::UserRole, p.field);
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(Qt::Unchecked);
+    }
+}
+
+// Moves the ticked items of from (last first) to the end of to.
+void moveTicked(QListWidget *from, QListWidget *to)
+{
+    QList<QListWidgetItem *> moved;
+    for (int i = from->count() - 1; i >= 0; --i)
+        if (from->item(i)->checkState() == Qt::Checked) moved.prepend(from->takeItem(i));
+    for (QListWidgetItem *row : moved) {
+        row->setCheckState(Qt::Unchecked);
+        to->addItem(row);
+    }
+}
+
+// Money columns hold ten-thousandths; shown with two decimals.
+bool isMoney(const QString &field)
+{
+    return field == QLatin1String("hy_zje") || field == QLatin1String("hy_jf") || field == QLatin1String("hy_zhje");
+}
+
+}  // namespace
+
+QVector<PrintItem> defaultPrintSelected()
+{
+    return {item("会员卡号", "hy_bh"), item("会员姓名", "hy_name"), item("会员类型", "hk_name"),
+            item("加入日期", "hy_jrrq"), item("开卡日期", "hy_kkrq")};
+}
+
+QVector<PrintItem> defaultPrintAvailable()
+{
+    return {item("性别", "hy_sex"),       item("到期日期", "hy_dqrq"),  item("会员状态", "status"),
+            item("有效次数", "hy_yxcs"),  item("有效天数", "hy_yxts"),  item("消费总额", "hy_zje"),
+            item("刷卡次数", "hy_xfcs"),  item("会员积分", "hy_jf"),    item("卡内余额", "hy_zhje"),
+            item("移动电话", "hy_mobile"), item("固定电话", "hy_tele"), item("会员生日", "hy_sr"),
+            item("健身教练", "hy_jl"),    item("会籍顾问", "hy_hjgw"),  item("衣柜编号", "yg_sn"),
+            item("健身需求", "js_name"),  item("备注说明", "hy_note")};
+}
+
+QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &columns)
+{
+    QStringList captions;
+    QVector<bool> right;
+    for (const PrintItem &c : columns) {
+        captions << c.caption;
+        right << isMoney(c.field);
+    }
+    QVector<QStringList> cells;
+    QSqlQuery q = db::exec(rows.sql, rows.binds);
+    while (q.next()) {
+        QStringList line;
+        for (const PrintItem &c : columns) {
+            const QVariant v = q.record().indexOf(c.field) >= 0 ? q.value(c.field) : QVariant();
+            line << (isMoney(c.field) ? db::Money::fromDb(v).toFixed2() : v.toString());
+        }
+        cells << line;
+    }
+    return ui::tableReportHtml(QStringLiteral("会员情况统计表"),
+                               {QStringLiteral("打印日期：") + db::Clock::todayText()}, captions, cells,
+                               {QStringLiteral("记录数：%1").arg(cells.size())}, right);
+}
+
+TF_Hygl_Prin::TF_Hygl_Prin(QWidget *parent) : ui::BaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("打印设置"));
+    selectedList = ui::named(new QListWidget, "selectedList");
+    availableList = ui::named(new QListWidget, "availableList");
+    auto *selectedGroup = new QGroupBox(QStringLiteral("已选项目"));
+    (new QVBoxLayout(selectedGroup))->addWidget(selectedList);
+    auto *availableGroup = new QGroupBox(QStringLiteral("可选项目"));
+    (new QVBoxLayout(availableGroup))->addWidget(availableList);
+    auto *btnAdd = ui::button(QStringLiteral("<<"), QStringLiteral("btnAdd"), nullptr, false);
+    auto *btnDele = ui::button(QStringLiteral(">>"), QStringLiteral("btnDele"), nullptr, false);
+    auto *btnPrin = ui::button(QStringLiteral("预览"), QStringLiteral("btnPrin"), nullptr, false);
+    auto *btnExit = ui::button(QStringLiteral("退出"), QStringLiteral("btnExit"), nullptr, false);
+    connect(btnAdd, &QPushButton::clicked, this, &TF_Hygl_Prin::btnAddClick);
+    connect(btnDele, &QPushButton::clicked, this, &TF_Hygl_Prin::btnDeleClick);
+    connect(btnPrin, &QPushButton::clicked, this, &TF_Hygl_Prin::btnPrinClick);
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    auto *middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(btnAdd);
+    middle->addWidget(btnDele);
+    middle->addStretch();
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(selectedGroup);
+    lists->addLayout(middle);
+    lists->addWidget(availableGroup);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(lists);
+    layout->addLayout(ui::buttonRow({btnPrin, btnExit}));
+}
+
+void TF_Hygl_Prin::prepare(const db::Statement &rows)
+{
+    rows_ = rows;
+    fill(selectedList, defaultPrintSelected());
+    fill(availableList, defaultPrintAvailable());
+}
+
+void TF_Hygl_Prin::btnAddClick() { moveTicked(availableList, selectedList); }
+
+void TF_Hygl_Prin::btnDeleClick() { moveTicked(selectedList, availableList); }
+
+QVector<PrintItem> TF_Hygl_Prin::selectedItems() const
+{
+    QVector<PrintItem> out;
+    for (int i = 0; i < selectedList->count(); ++i)
+        out << PrintItem{selectedList->item(i)->text(), selectedList->item(i)->data(Qt::UserRole).toString()};
+    return out;
+}
+
+void TF_Hygl_Prin::btnPrinClick()
+{
+    QString html;
+    bool any = false;
+    if (!ui::runAction(this, [&] {
+            any = db::exists(rows_.sql, rows_.binds);
+            if (any) html = memberPrintHtml(rows_, selectedItems());
+        }))
+        return;
+    if (any) ui::ReportPreview::show(html, this);
+}
+
+void openMemberPrint(QWidget *parent, const db::Statement &rows)
+{
+    static QPointer<TF_Hygl_Prin> screen;
+    TF_Hygl_Prin *dialog = ui::keptScreen(screen, parent);
+    dialog->prepare(rows);
+    dialog->exec();
+}
+
+}  // namespace members

@@ -1,0 +1,73 @@
+#include "members/tf_hygl_prin.h"
+
+#include "support/testdb.h"
+#include "modal.h"
+#include "ui/report.h"
+
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace members;
+
+namespace {
+
+QStringList texts(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+void tick(QListWidget *list, const QString &text)
+{
+    list->findItems(text, Qt::MatchExactly).first()->setCheckState(Qt::Checked);
+}
+
+const db::Statement memberRows{
+    "select a.*,b.hk_name from cy_hyxx a left join cy_hyklx b on a.hk_sn=b.hk_sn order by a.hy_sn", {}};
+
+}  // namespace
+
+TEST_F(DbTest, PrintLayoutStartsFromTheSameItemsAndMovesTickedOnes)
+{
+    TF_Hygl_Prin dialog;
+    for (int round = 0; round < 2; ++round) {
+        dialog.prepare(memberRows);
+        auto *selected = child<QListWidget>(&dialog, "selectedList");
+        auto *available = child<QListWidget>(&dialog, "availableList");
+        EXPECT_EQ(texts(selected), QStringList({"会员卡号", "会员姓名", "会员类型", "加入日期", "开卡日期"}));
+        EXPECT_EQ(available->count(), 17);
+        tick(available, "会籍顾问");
+        tick(available, "性别");
+        child<QPushButton>(&dialog, "btnAdd")->click();
+        tick(selected, "会员类型");
+        child<QPushButton>(&dialog, "btnDele")->click();
+        EXPECT_EQ(texts(selected), QStringList({"会员卡号", "会员姓名", "加入日期", "开卡日期", "性别", "会籍顾问"}));
+        EXPECT_EQ(texts(available).last(), "会员类型");
+    }
+}
+
+// The chosen columns in their order, printed to PDF and read back.
+TEST_F(DbTest, PrintedMemberListCarriesTheChosenColumns)
+{
+    addMember(TestMember().cardNo("KXY").name("张三").set("hy_hjgw", "小李").set("hy_sex", "女"));
+    const QString html = memberPrintHtml(memberRows, {{"会籍顾问", "hy_hjgw"}, {"会员卡号", "hy_bh"},
+                                                      {"会员积分", "hy_jf"}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("list.pdf");
+    ASSERT_EQ(ui::printHtmlToPdf(html, pdf), "");
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("会员情况统计表")) << out.toStdString();
+    EXPECT_LT(out.indexOf("会籍顾问"), out.indexOf("会员卡号"));
+    // pdftotext may give 小 as its Kangxi radical form; the row keeps the
+    // chosen order: consultant, card number, points.
+    EXPECT_TRUE(out.contains(QRegularExpression("李\\s+KXY\\s+0\\.00"))) << out.toStdString();
+    EXPECT_FALSE(out.contains("张三"));
+    EXPECT_FALSE(out.contains("女"));
+}
