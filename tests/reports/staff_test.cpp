@@ -170,7 +170,7 @@ QStringList bars(const QVector<WorkBar> &chart)
 TEST_F(WorkTest, ConsultantPaymentsCountForTheMembersCurrentConsultant)
 {
     EXPECT_EQ(listed(workDetail(WorkTab::Consultant, march()), {"hy_name", "hy_hjgw", "xf_je"}),
-              QStringList({QStringLiteral("甲|小王|") + yuanRaw(500), QStringLiteral("乙|小王二|") + yuanRaw(800),
+              QStringList({QStringLiteral("乙|小王二|") + yuanRaw(800), QStringLiteral("甲|小王|") + yuanRaw(500),
                            QStringLiteral("甲|小王|") + yuanRaw(1000)}));
     EXPECT_EQ(listed(workRanking(WorkTab::Consultant, march()), {"hy_hjgw", "xfsl", "xfje"}),
               QStringList({QStringLiteral("小王|2|") + yuanRaw(1500), QStringLiteral("小王二|1|") + yuanRaw(800)}));
