@@ -10,6 +10,7 @@
 #include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
 #include "services/lockerscreens.h"
+#include "reports/reportscreens.h"
 #include "db/sql.h"
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -118,6 +119,9 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("角色设置！"), admin::openRoles});
     entries.append({Place::Menu5, QStringLiteral("系统设置"), QStringLiteral("btn_Menu5_Btn9"), QStringLiteral("xtsz"), 9,
                     QStringLiteral("其他设置！"), admin::openSystemParameters});
+    // Takings and staff: the business report, the staff performance and the staff list.
+    entries.append({Place::Menu3, QStringLiteral("营业报表"), QStringLiteral("btn_Menu3_Btn4"), QStringLiteral("tjbb"), 4,
+                    QStringLiteral("营业报表！"), reports::openBusinessReport});
     return entries;
 }
 

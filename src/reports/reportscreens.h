@@ -5,9 +5,10 @@ class QWidget;
 // The console opens the screens of the takings and staff reports here.
 namespace reports {
 
+// "营业报表".
 void openBusinessReport(QWidget *parent);
-void openShiftStatistics(QWidget *parent);
-void openStaff(QWidget *parent);
-void openStaffPerformance(QWidget *parent);
+// "交班统计(&Y)": true when the operator pressed "开始交班", on which the
+// main window changes the shift.
+bool openShiftStatistics(QWidget *parent);
 
 }  // namespace reports

@@ -41,6 +41,14 @@ Span shiftSpan(const QDateTime &from, const QDateTime &to)
     return {from.toString(QStringLiteral("yyyy-MM-dd hh:mm")), to.toString(QStringLiteral("yyyy-MM-dd hh:mm")) + QStringLiteral(":59")};
 }
 
+QStringList operatorNames()
+{
+    QStringList names;
+    QSqlQuery q = db::exec(QStringLiteral("select a_name from cy_admin order by id"));
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
 db::Statement paymentList(const BusinessFilter &filter)
 {
     db::Statement s;

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // The club's takings over a span of time: the lists of the business report,
@@ -30,6 +31,9 @@ struct BusinessFilter {
     Span span;
     QString operatorName;
 };
+
+// The operators' names (cy_admin) by id, for the operator filter.
+QStringList operatorNames();
 
 // The lists of the report, newest first.
 db::Statement paymentList(const BusinessFilter &filter);      // membership payments with card number and name
