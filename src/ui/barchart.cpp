@@ -141,6 +141,10 @@ void BarChart::placeValueLabels()
         const QPointF top = chart_->mapToPosition(QPointF(i, bars_[i].value), series);
         const QRectF box = valueLabels_[i]->boundingRect();
         valueLabels_[i]->setPos(top.x() - box.width() / 2, top.y() - box.height() - 2);
+        // A value wider than its bar's room would cover its neighbours': the
+        // bars then speak through the axis alone.
+        const qreal room = chart_->plotArea().width() / qMax(1, int(bars_.size()));
+        valueLabels_[i]->setVisible(box.width() <= room * 1.2);
     }
 }
 

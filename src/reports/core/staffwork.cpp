@@ -28,6 +28,22 @@ QString conditions(const QString &moment, const QString &person, const QString &
 
 }  // namespace
 
+QStringList workPeople()
+{
+    QStringList names;
+    QSqlQuery q = db::exec(QStringLiteral("select u_name from cy_user order by id"));
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
+QStringList coachingItems()
+{
+    QStringList names;
+    QSqlQuery q = db::exec(QStringLiteral("select sx_name from cy_sjxm order by id"));
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
 db::Statement workDetail(WorkTab tab, const WorkFilter &f)
 {
     db::Statement s;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 // Staff performance: what each staff member brought in or taught over a
@@ -27,6 +28,11 @@ struct WorkFilter {
     QString person;
     QString item;  // the two coaching tabs only
 };
+
+// Every staff member's name by id, whatever their duty; every coaching
+// item's name by id.
+QStringList workPeople();
+QStringList coachingItems();
 
 db::Statement workDetail(WorkTab tab, const WorkFilter &filter);
 db::Statement workRanking(WorkTab tab, const WorkFilter &filter);
