@@ -122,6 +122,8 @@ QVector<MenuEntry> menuEntries()
     // Takings and staff: the business report, the staff performance and the staff list.
     entries.append({Place::Menu3, QStringLiteral("营业报表"), QStringLiteral("btn_Menu3_Btn4"), QStringLiteral("tjbb"), 4,
                     QStringLiteral("营业报表！"), reports::openBusinessReport});
+    entries.append({Place::Menu3, QStringLiteral("员工业绩管理"), QStringLiteral("btn_Menu3_Btn5"), QStringLiteral("tjbb"), 5,
+                    QStringLiteral("员工业绩管理！"), reports::openStaffPerformance});
     return entries;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/core/session.h"
 #include "reports/tf_jbtj.h"
+#include "reports/tf_ygyjgl.h"
 #include "reports/tf_yybb.h"
 #include "ui/action.h"
 
@@ -12,11 +13,19 @@ namespace reports {
 namespace {
 QPointer<TF_Yybb> businessReport;
 QPointer<TF_Jbtj> shiftStatistics;
+QPointer<TF_Ygyjgl> staffPerformance;
 }  // namespace
 
 void openBusinessReport(QWidget *parent)
 {
     TF_Yybb *screen = ui::keptScreen(businessReport, parent);
+    screen->prepare();
+    screen->exec();
+}
+
+void openStaffPerformance(QWidget *parent)
+{
+    TF_Ygyjgl *screen = ui::keptScreen(staffPerformance, parent);
     screen->prepare();
     screen->exec();
 }
