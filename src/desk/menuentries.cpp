@@ -124,6 +124,8 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("营业报表！"), reports::openBusinessReport});
     entries.append({Place::Menu3, QStringLiteral("员工业绩管理"), QStringLiteral("btn_Menu3_Btn5"), QStringLiteral("tjbb"), 5,
                     QStringLiteral("员工业绩管理！"), reports::openStaffPerformance});
+    entries.append({Place::Menu5, QStringLiteral("员工信息"), QStringLiteral("btn_Menu5_Btn3"), QStringLiteral("xtsz"), 3,
+                    QStringLiteral("员工设置！"), reports::openStaff});
     return entries;
 }
 

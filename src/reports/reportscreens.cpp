@@ -2,6 +2,7 @@
 
 #include "app/core/session.h"
 #include "reports/tf_jbtj.h"
+#include "reports/tf_user.h"
 #include "reports/tf_ygyjgl.h"
 #include "reports/tf_yybb.h"
 #include "ui/action.h"
@@ -14,11 +15,19 @@ namespace {
 QPointer<TF_Yybb> businessReport;
 QPointer<TF_Jbtj> shiftStatistics;
 QPointer<TF_Ygyjgl> staffPerformance;
+QPointer<TF_User> staffScreen;
 }  // namespace
 
 void openBusinessReport(QWidget *parent)
 {
     TF_Yybb *screen = ui::keptScreen(businessReport, parent);
+    screen->prepare();
+    screen->exec();
+}
+
+void openStaff(QWidget *parent)
+{
+    TF_User *screen = ui::keptScreen(staffScreen, parent);
     screen->prepare();
     screen->exec();
 }
