@@ -213,3 +213,76 @@ TEST(BusinessSpan, DayPeriodEndsAtTheLastSecondOfTheLastDay)
     EXPECT_EQ(s.start, "2024-02-01");
     EXPECT_EQ(s.end, "2024-02-29 23:59:59");
 }
+
+// ---- the screens
+
+#include "app/core/session.h"
+#include "reports/tf_jbtj.h"
+#include "reports/tf_yybb.h"
+#include "reports/tf_yybb_summary.h"
+#include "ui/barchart.h"
+#include "ui/listgrid.h"
+#include "ui/report.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QLabel>
+
+TEST_F(BusinessTest, BusinessReportOpensOnThisMonthAndShowsEveryTab)
+{
+    reports::TF_Yybb screen;
+    screen.prepare();
+    EXPECT_EQ(screen.findChild<QDateEdit *>("tdate1")->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(screen.findChild<QDateEdit *>("tdate2")->date(), QDate(2026, 3, 15));
+    auto *operators = screen.findChild<QComboBox *>("comAdmin");
+    EXPECT_EQ(operators->currentText(), QStringLiteral("所有操作员"));
+    EXPECT_EQ(operators->itemText(1), "admin");
+    EXPECT_EQ(screen.grid(0)->rowCount(), 2);  // 03-01 and 03-10; the top-up of 03-31 is later
+
+    screen.findChild<QDateEdit *>("tdate2")->setDate(QDate(2026, 3, 31));
+    screen.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(screen.grid(1)->rowCount(), 2);
+    screen.tabs()->setCurrentIndex(2);
+    EXPECT_EQ(screen.grid(2)->footerText(), QStringLiteral("记录数：2    数量：7    总金额：￥1,400.00"));
+    screen.tabs()->setCurrentIndex(3);
+    EXPECT_EQ(screen.summary()->value("xjsr"), QStringLiteral("3600.00元"));
+    EXPECT_EQ(screen.summary()->value("gmsl"), "5");
+    screen.tabs()->setCurrentIndex(4);
+    ASSERT_EQ(screen.chart()->bars().size(), 9);
+    screen.findChild<QRadioButton *>("rMonth")->setChecked(true);
+    ASSERT_EQ(screen.chart()->bars().size(), 1);
+    EXPECT_DOUBLE_EQ(screen.chart()->bars()[0].value, 4150.0);
+
+    ui::PreviewRecorder previews;
+    screen.tabs()->setCurrentIndex(3);
+    screen.print();
+    ASSERT_EQ(previews.shown.size(), 1);
+    EXPECT_TRUE(previews.shown[0].contains(QStringLiteral("综合情况表")));
+    EXPECT_TRUE(previews.shown[0].contains(QStringLiteral("3600.00元")));
+    screen.tabs()->setCurrentIndex(4);
+    screen.print();
+    EXPECT_EQ(previews.shown.size(), 1);  // nothing from the chart
+}
+
+TEST_F(BusinessTest, ShiftStatisticsRunFromTheShiftStartAndHandTheChangeBack)
+{
+    app::session().shiftStart = "2026-03-01 00:00:00";
+    setNow("2026-03-05 10:00:30");
+    reports::TF_Jbtj screen;
+    screen.prepare();
+    EXPECT_EQ(screen.findChild<QTimeEdit *>("ttime2")->time().toString("hh:mm"), "10:00");
+    EXPECT_EQ(screen.summary()->value("khsf"), QStringLiteral("1000.00元"));
+    EXPECT_EQ(screen.summary()->value("czkxf"), QStringLiteral("80.00元"));
+    EXPECT_EQ(screen.summary()->value("xjsr"), QStringLiteral("2000.00元"));
+    EXPECT_EQ(screen.findChild<QLabel *>("lblPeriod")->text(),
+              QStringLiteral("查询日期：2026-03-01 00:00:00  至  2026-03-05 10:00:59"));
+
+    app::session().handoverText.clear();
+    screen.findChild<QPushButton *>("btnJb")->click();
+    EXPECT_EQ(app::session().handoverText, "jb");
+    app::session().handoverText.clear();
+}

@@ -220,3 +220,62 @@ TEST_F(WorkTest, ServedSaleLinesCountForTheirStaff)
     EXPECT_TRUE(workChartInMoney(WorkTab::Service));
     EXPECT_FALSE(workChartInMoney(WorkTab::VisitCoach));
 }
+
+// ---- the screens
+
+#include "reports/tf_user.h"
+#include "reports/tf_ygyjgl.h"
+#include "ui/barchart.h"
+#include "ui/listgrid.h"
+#include "ui/messages.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+TEST_F(StaffTest, StaffListRefusesToDeleteSomeoneWithBusinessAndAsksOtherwise)
+{
+    ASSERT_EQ(addStaff({QStringLiteral("小美"), "100002"}), QString());
+    db::execSql("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name) values ('1','2026-03-01',0,1,1,?,'x')",
+                {QStringLiteral("小张")});
+    reports::TF_User screen;
+    screen.prepare();
+    ASSERT_EQ(screen.grid()->rowCount(), 2);
+    ui::MessageRecorder boxes;
+    screen.grid()->setCurrentRow(0);
+    screen.findChild<QPushButton *>("btnDel")->click();
+    EXPECT_EQ(boxes.last(), QStringLiteral("该员工已经发生过业务，不能删除！"));
+    EXPECT_TRUE(boxes.asked.isEmpty());
+    screen.grid()->setCurrentRow(1);
+    boxes.answers = {false};
+    screen.findChild<QPushButton *>("btnDel")->click();
+    EXPECT_EQ(boxes.asked, QStringList({QStringLiteral("您确定要删除当前员工信息吗！")}));
+    EXPECT_EQ(screen.grid()->rowCount(), 2);
+    boxes.answers = {true};
+    screen.findChild<QPushButton *>("btnDel")->click();
+    EXPECT_EQ(screen.grid()->rowCount(), 1);
+}
+
+TEST_F(WorkTest, PerformanceScreenRunsTheInnerTabShownWithItsOwnFilters)
+{
+    setNow("2026-03-31 12:00:00");
+    reports::TF_Ygyjgl screen;
+    screen.prepare();
+    EXPECT_EQ(screen.personBox(0)->itemText(0), QStringLiteral("所有人员"));
+    // The period ends with the whole of today: 03-31 23:59:59 is in it.
+    EXPECT_EQ(screen.detailGrid(0)->rowCount(), 3);
+    screen.innerTabs(0)->setCurrentIndex(1);
+    EXPECT_EQ(screen.rankingGrid(0)->rowCount(), 2);
+
+    screen.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(screen.itemBox(1)->itemText(0), QStringLiteral("所有项目"));
+    EXPECT_EQ(screen.detailGrid(1)->rowCount(), 3);
+    screen.innerTabs(1)->setCurrentIndex(2);
+    EXPECT_EQ(screen.chart(1)->bars().size(), 2);
+    EXPECT_EQ(screen.chart(1)->valueAxisTitle(), QStringLiteral("所有人员(单位：元)"));
+
+    screen.tabs()->setCurrentIndex(3);
+    screen.innerTabs(3)->setCurrentIndex(2);
+    EXPECT_EQ(screen.chart(3)->valueAxisTitle(), QStringLiteral("所有人员(单位：次)"));
+    ASSERT_EQ(screen.chart(3)->bars().size(), 2);
+}
