@@ -73,17 +73,17 @@ TF_Yybb::TF_Yybb(QWidget *parent) : ui::BaseDialog(parent)
         cxTab->addTab(grids_[i], caption);
     };
     addGrid(0, "cxGrid1", QStringLiteral("会员交费情况"),
-            {{"xf_rq", QStringLiteral("交费日期"), K::Text, 140},
+            {{"xf_rq", QStringLiteral("交费日期"), K::Text, 150},
              {"hy_bh", QStringLiteral("会员卡号"), K::Text, 90},
              {"hy_name", QStringLiteral("会员姓名"), K::Text, 80},
              {"xf_je", QStringLiteral("充值金额"), K::Money, 90},
              {"xf_yhje", QStringLiteral("优惠金额"), K::Money, 90},
              {"xf_ztsm", QStringLiteral("充值说明"), K::Text, 160},
              {"a_name", QStringLiteral("操作员"), K::Text, 70},
-             {"xf_note", QStringLiteral("备注"), K::Text, 140}},
+             {"xf_note", QStringLiteral("备注"), K::Text, 150}},
             {{"xf_je", QStringLiteral("充值金额：")}, {"xf_yhje", QStringLiteral("优惠金额：")}});
     addGrid(1, "cxGrid2", QStringLiteral("会员消费情况"),
-            {{"hx_rq", QStringLiteral("消费日期"), K::Text, 140},
+            {{"hx_rq", QStringLiteral("消费日期"), K::Text, 150},
              {"hy_bh", QStringLiteral("会员卡号"), K::Text, 90},
              {"hy_name", QStringLiteral("会员姓名"), K::Text, 80},
              {"hx_zje", QStringLiteral("消费总额"), K::Money, 90},
@@ -92,7 +92,7 @@ TF_Yybb::TF_Yybb(QWidget *parent) : ui::BaseDialog(parent)
              {"hx_note", QStringLiteral("备注"), K::Text, 160}},
             {{"hx_zje", QStringLiteral("消费总额：")}});
     addGrid(2, "cxGrid3", QStringLiteral("购买私教情况"),
-            {{"sj_rq", QStringLiteral("购买日期"), K::Text, 140},
+            {{"sj_rq", QStringLiteral("购买日期"), K::Text, 150},
              {"hy_bh", QStringLiteral("会员卡号"), K::Text, 90},
              {"hy_name", QStringLiteral("会员姓名"), K::Text, 80},
              {"u_name", QStringLiteral("教练姓名"), K::Text, 80},

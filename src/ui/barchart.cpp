@@ -4,6 +4,7 @@
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
+#include <QFont>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -43,6 +44,14 @@ BarChart::BarChart(QWidget *parent) : QWidget(parent), chart_(new QChart), view_
 {
     chart_->legend()->hide();
     chart_->setAnimationOptions(QChart::NoAnimation);
+    // The value axis title stands left of the axis, drawn here: the chart's
+    // own vertical title is cut short beyond a few characters.
+    axisTitle_ = new QGraphicsSimpleTextItem(chart_);
+    axisTitle_->setRotation(-90);
+    QFont titleFont = axisTitle_->font();
+    titleFont.setBold(true);
+    axisTitle_->setFont(titleFont);
+    chart_->setMargins(QMargins(28, 10, 10, 10));
     view_ = new QChartView(chart_, this);
     view_->setRenderHint(QPainter::Antialiasing);
     auto *layout = new QVBoxLayout(this);
@@ -60,10 +69,13 @@ QString BarChart::title() const { return chart_->title(); }
 void BarChart::setValueAxisTitle(const QString &title)
 {
     valueAxisTitle_ = title;
-    rebuild();
+    axisTitle_->setText(title);
+    placeValueLabels();
 }
 
 QString BarChart::valueAxisTitle() const { return valueAxisTitle_; }
+
+QString BarChart::shownAxisTitle() const { return axisTitle_->text(); }
 
 void BarChart::setBars(const QVector<ChartBar> &bars)
 {
@@ -115,7 +127,6 @@ void BarChart::rebuild()
     series->attachAxis(xAxis);
 
     auto *yAxis = new QValueAxis;
-    yAxis->setTitleText(valueAxisTitle_);
     yAxis->setLabelFormat(QStringLiteral("%.0f"));
     yAxis->setRange(bottom, top > 0 ? top * 1.15 : 1.0);
     yAxis->applyNiceNumbers();
@@ -130,11 +141,16 @@ void BarChart::rebuild()
         label->setZValue(10);
         valueLabels_ << label;
     }
+    // A new axis is laid out again, so its title gets its full room.
+    if (chart_->layout()) chart_->layout()->invalidate();
     placeValueLabels();
 }
 
 void BarChart::placeValueLabels()
 {
+    const QRectF plot = chart_->plotArea();
+    const QRectF titleBox = axisTitle_->boundingRect();
+    axisTitle_->setPos(8, plot.center().y() + titleBox.width() / 2);
     for (int i = 0; i < valueLabels_.size() && i < bars_.size(); ++i) {
         QAbstractSeries *series = chart_->series().value(0);
         if (!series) return;

@@ -52,6 +52,8 @@ public:
     void print(QWidget *parent = nullptr) const;
 
     QChart *chart() const { return chart_; }
+    // The title shown left of the value axis.
+    QString shownAxisTitle() const;
     QChartView *view() const { return view_; }
 
 protected:
@@ -66,6 +68,7 @@ private:
     QVector<ChartBar> bars_;
     QString valueAxisTitle_;
     QVector<QGraphicsSimpleTextItem *> valueLabels_;
+    QGraphicsSimpleTextItem *axisTitle_;
 };
 
 // The value as printed on a bar: "1250" or "980.50".

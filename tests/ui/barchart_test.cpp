@@ -50,9 +50,8 @@ TEST(BarChart, OneColouredBarPerRowWithItsLabelAndValueAndNoLegend)
     ASSERT_EQ(xAxes.size(), 1);
     EXPECT_EQ(qobject_cast<QBarCategoryAxis *>(xAxes[0])->categories(),
               QStringList({"2026-03-01", "2026-03-02", "2026-03-03"}));
-    const auto yAxes = chart.chart()->axes(Qt::Vertical);
-    ASSERT_EQ(yAxes.size(), 1);
-    EXPECT_EQ(yAxes[0]->titleText(), QStringLiteral("单位：元"));
+    EXPECT_EQ(chart.chart()->axes(Qt::Vertical).size(), 1);
+    EXPECT_EQ(chart.shownAxisTitle(), QStringLiteral("单位：元"));
 
     EXPECT_EQ(chart.valueText(0), QStringLiteral("1250"));
     EXPECT_EQ(chart.valueText(1), QStringLiteral("980.50"));
