@@ -30,6 +30,8 @@
 #include "members/core/renewal.h"
 #include "desk/tf_mainform.h"
 #include "members/tf_hygl.h"
+#include "reports/core/business.h"
+#include "reports/core/staffwork.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
 
@@ -568,6 +570,76 @@ std::vector<Path> paths()
     };
 }
 
+// ------------------------------------------------------------ takings and staff over a year
+// The heaviest tabs of the business report and of the staff performance
+// over the year up to today, for every operator and everyone: what each
+// shows first (the summary, the chart, the first rows of a list with its
+// count and sums). Each beside its floor; the target is 500 ms.
+
+struct YearTab {
+    const char *name;
+    void (*run)();
+};
+
+reports::BusinessFilter lastYear()
+{
+    const QDate today = db::Clock::today();
+    return {reports::daySpan(today.addYears(-1), today), {}};
+}
+
+reports::WorkFilter lastYearOfWork()
+{
+    const QDate today = db::Clock::today();
+    return {today.addYears(-1), today, {}, {}};
+}
+
+void showList(const db::Statement &statement, const QString &sumField)
+{
+    ui::ListGrid grid;
+    grid.setSums({{sumField, QStringLiteral("合计：")}});
+    grid.setQuery(statement.sql, statement.binds);
+    grid.rowCount();
+    grid.sum(sumField);
+}
+
+const YearTab yearTabs[] = {
+    {"business summary, a year", [] { reports::businessSummary(lastYear()); }},
+    {"business chart by day, a year",
+     [] { reports::businessChart(lastYear(), reports::ChartStep::Day, QStringLiteral("bench")); }},
+    {"business consumption list, a year",
+     [] { showList(reports::consumptionList(lastYear()), QStringLiteral("hx_zje")); }},
+    {"coach visits list, a year",
+     [] { showList(reports::workDetail(reports::WorkTab::VisitCoach, lastYearOfWork()), QStringLiteral("skcs")); }},
+    {"coach visits ranking, a year",
+     [] { showList(reports::workRanking(reports::WorkTab::VisitCoach, lastYearOfWork()), QStringLiteral("xfsl")); }},
+    {"consultant ranking, a year",
+     [] { showList(reports::workRanking(reports::WorkTab::Consultant, lastYearOfWork()), QStringLiteral("xfje")); }},
+    {"service list, a year",
+     [] { showList(reports::workDetail(reports::WorkTab::Service, lastYearOfWork()), QStringLiteral("hx_zje")); }},
+};
+
+void yearTab(benchmark::State &state, const YearTab *tab)
+{
+    if (!statementCounts.count(tab->name)) statementCounts[tab->name] = traced([&] { tab->run(); }).size();
+    timed(state, tab->name, [&] { tab->run(); });
+}
+
+void yearTabFloor(benchmark::State &state, const YearTab *tab)
+{
+    const Statements trace = traced([&] { tab->run(); });
+    Floor &floor = floorConnection();
+    const bool writes = std::string(tab->name).find("chart") != std::string::npos;
+    timed(state, std::string(tab->name) + " floor", [&] { writes ? floor.write(trace) : floor.read(trace); });
+}
+
+void registerYearTabs()
+{
+    for (const YearTab &tab : yearTabs) {
+        benchmark::RegisterBenchmark(tab.name, yearTab, &tab)->UseRealTime()->MinTime(1.0);
+        benchmark::RegisterBenchmark((std::string(tab.name) + " floor").c_str(), yearTabFloor, &tab)->UseRealTime()->MinTime(1.0);
+    }
+}
+
 // ------------------------------------------------------------ the table
 
 double percentile(std::vector<double> v, double p)
@@ -743,6 +815,7 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("member list F2 at the end", memberListRefresh)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("member list F2 at the end floor", memberListRefreshFloor)->UseRealTime()->MinTime(2.0);
     benchmark::RegisterBenchmark("Enter on the console painting", paintConsole)->UseRealTime()->MinTime(1.0);
+    registerYearTabs();
 
     int restCount = int(rest.size());
     benchmark::Initialize(&restCount, rest.data());

@@ -12,6 +12,7 @@
 #include "services/redemptionscreens.h"
 #include "services/lockerscreens.h"
 #include "reports/reminderscreens.h"
+#include "reports/reportscreens.h"
 #include "db/sql.h"
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -142,6 +143,13 @@ QVector<MenuEntry> menuEntries()
     // Prospective members (top bar).
     entries.append({Place::TopBar, QStringLiteral("意向客户"), QStringLiteral("btn_Yxhy"), QString(), 0, QString(),
                     members::openProspects});
+    // Takings and staff: the business report, the staff performance and the staff list.
+    entries.append({Place::Menu3, QStringLiteral("营业报表"), QStringLiteral("btn_Menu3_Btn4"), QStringLiteral("tjbb"), 4,
+                    QStringLiteral("营业报表！"), reports::openBusinessReport});
+    entries.append({Place::Menu3, QStringLiteral("员工业绩管理"), QStringLiteral("btn_Menu3_Btn5"), QStringLiteral("tjbb"), 5,
+                    QStringLiteral("员工业绩管理！"), reports::openStaffPerformance});
+    entries.append({Place::Menu5, QStringLiteral("员工信息"), QStringLiteral("btn_Menu5_Btn3"), QStringLiteral("xtsz"), 3,
+                    QStringLiteral("员工设置！"), reports::openStaff});
     return entries;
 }
 

@@ -8,6 +8,7 @@
 #include "app/tf_login.h"
 #include "db/clock.h"
 #include "db/routines.h"
+#include "reports/reportscreens.h"
 #include "services/lockerscreens.h"
 #include "ui/action.h"
 #include "ui/messages.h"
@@ -102,6 +103,14 @@ void TF_MainForm::buildTopButtons()
     btnJbgl->setObjectName(QStringLiteral("btnJbgl"));
     connect(btnJbgl, &QAction::triggered, this, &TF_MainForm::btnJbglClick);
     btn_Hbgl->setMenu(shiftMenu);
+    // "交班统计(&Y)", first in the menu: the shift statistics, from which
+    // "开始交班" changes the shift.
+    auto *btnGhczy = new QAction(QStringLiteral("交班统计(&Y)"), shiftMenu);
+    btnGhczy->setObjectName(QStringLiteral("btnGhczy"));
+    shiftMenu->insertAction(btnJbgl, btnGhczy);
+    connect(btnGhczy, &QAction::triggered, this, [this] {
+        if (reports::openShiftStatistics(this)) btnJbglClick();
+    });
     bar->addWidget(btn_Hbgl);
 
     // The top buttons of the menu table open their screens without a right.
