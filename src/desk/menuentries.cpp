@@ -7,6 +7,7 @@
 #include "desk/tf_mainform.h"
 #include "goods/screens.h"
 #include "members/screens.h"
+#include "reports/statsscreens.h"
 #include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
 #include "services/lockerscreens.h"
@@ -118,6 +119,17 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("角色设置！"), admin::openRoles});
     entries.append({Place::Menu5, QStringLiteral("系统设置"), QStringLiteral("btn_Menu5_Btn9"), QStringLiteral("xtsz"), 9,
                     QStringLiteral("其他设置！"), admin::openSystemParameters});
+    // Member statistics and the goods queries.
+    entries.append({Place::Menu2, QStringLiteral("会员交费统计"), QStringLiteral("btn_Menu2_Btn4"), QStringLiteral("hygl"), 11,
+                    QStringLiteral("会员交费统计！"), reports::openRenewalStats});
+    entries.append({Place::Menu2, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu2_Btn6"), QStringLiteral("hygl"), 13,
+                    QStringLiteral("会员来访统计！"), reports::openVisitStats});
+    entries.append({Place::Menu3, QStringLiteral("会员消费统计"), QStringLiteral("btn_Menu3_Btn1"), QStringLiteral("tjbb"), 1,
+                    QStringLiteral("会员消费统计！"), reports::openConsumptionStats});
+    entries.append({Place::Menu3, QStringLiteral("兑换商品统计"), QStringLiteral("btn_Menu3_Btn3"), QStringLiteral("tjbb"), 3,
+                    QStringLiteral("兑换商品统计！"), reports::openRedemptionStats});
+    entries.append({Place::Menu3, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu3_Btn6"), QStringLiteral("tjbb"), 6,
+                    QStringLiteral("会员来访统计！"), reports::openVisitStats});
     return entries;
 }
 
