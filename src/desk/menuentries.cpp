@@ -130,6 +130,12 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("兑换商品统计！"), reports::openRedemptionStats});
     entries.append({Place::Menu3, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu3_Btn6"), QStringLiteral("tjbb"), 6,
                     QStringLiteral("会员来访统计！"), reports::openVisitStats});
+    entries.append({Place::Menu4, QStringLiteral("当前库存查询"), QStringLiteral("btn_Menu4_Btn4"), QStringLiteral("spsz"), 4,
+                    QStringLiteral("商品库存查询！"), goods::openStockQuery});
+    entries.append({Place::Menu4, QStringLiteral("商品采购统计"), QStringLiteral("btn_Menu4_Btn5"), QStringLiteral("spsz"), 5,
+                    QStringLiteral("商品采购查询！"), goods::openPurchaseQuery});
+    entries.append({Place::Menu4, QStringLiteral("商品消费查询"), QStringLiteral("btn_Menu4_Btn6"), QStringLiteral("spsz"), 6,
+                    QStringLiteral("商品消费查询！"), goods::openSalesQuery});
     return entries;
 }
 
