@@ -193,3 +193,52 @@ TEST_F(MemberStats, ConsumptionHeldOrdersAndRedemptions)
     EXPECT_EQ(rows(redemptionList(march, QString()), {"hy_sn", "hy_jf", "g_name"}).size(), 1);
     EXPECT_EQ(rows(redemptionList(march, QString()), {"hy_jf"}), QStringList({Money::fromInt(77).toDb().toString()}));
 }
+
+// ---- the windows ----
+
+#include "reports/tf_hylftj.h"
+#include "ui/barchart.h"
+#include "ui/listgrid.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+TEST_F(MemberStats, VisitWindowResetsATabWhenShownAndQueriesWithItsFilters)
+{
+    visit(a, "2026-03-02 08:00:00");
+    visit(a, "2026-03-02 18:00:00");
+    visit(b, "2026-01-05 10:00:00");
+    visit(b, "2026-03-15 09:00:00", 0);
+    reports::TF_Hylftj window;
+    window.activate();
+    EXPECT_EQ(window.grid(reports::TF_Hylftj::Detail)->rowCount(), 3);
+
+    window.tabs()->setCurrentIndex(reports::TF_Hylftj::Totals);
+    ui::ListGrid *totals = window.grid(reports::TF_Hylftj::Totals);
+    EXPECT_EQ(totals->rowCount(), 2);
+    EXPECT_EQ(totals->sum(QStringLiteral("num")).toInt(), 3);
+    window.findChild<QCheckBox *>(QStringLiteral("chkOne2"))->setChecked(true);
+    EXPECT_EQ(totals->sum(QStringLiteral("num")).toInt(), 3);  // ticking alone does not query
+    window.findChild<QPushButton *>(QStringLiteral("btnSearch2"))->click();
+    EXPECT_EQ(totals->sum(QStringLiteral("num")).toInt(), 2);
+
+    // Shown again, the tab is reset: the box is unticked and every visit counts.
+    window.tabs()->setCurrentIndex(reports::TF_Hylftj::Detail);
+    window.tabs()->setCurrentIndex(reports::TF_Hylftj::Totals);
+    EXPECT_FALSE(window.findChild<QCheckBox *>(QStringLiteral("chkOne2"))->isChecked());
+    EXPECT_EQ(totals->sum(QStringLiteral("num")).toInt(), 3);
+
+    window.tabs()->setCurrentIndex(reports::TF_Hylftj::NotSeen);
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("tdays"))->text(), "0");
+    ui::ListGrid *notSeen = window.grid(reports::TF_Hylftj::NotSeen);
+    EXPECT_EQ(notSeen->rowCount(), 1);  // b came today
+    EXPECT_EQ(notSeen->value(0, QStringLiteral("hy_sn")).toString(), a);
+
+    window.tabs()->setCurrentIndex(reports::TF_Hylftj::InClub);
+    EXPECT_EQ(window.grid(reports::TF_Hylftj::InClub)->rowCount(), 1);
+
+    window.tabs()->setCurrentIndex(reports::TF_Hylftj::Monthly);
+    EXPECT_EQ(window.monthChart()->bars().size(), 2);
+}
