@@ -133,3 +133,30 @@ TEST_F(StockQueries, SalesOfEnabledGoodsWithDuplicatesAndTheWholeLastDay)
     EXPECT_EQ(rows(salesLines(march(), QString(), QStringLiteral("9001")), {"g_sn"}), QStringList({"W1", "W1"}));
     EXPECT_EQ(rows(salesTotals(march(), QStringLiteral("果"), QStringLiteral("90")), {"g_sn"}), QStringList({"J1"}));
 }
+
+// ---- the windows ----
+
+#include "goods/tf_kccx.h"
+#include "ui/listgrid.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+TEST_F(StockQueries, DetailShowsTheMovementsOfTheSelectedGoods)
+{
+    purchase("W1", "2026-03-10", 5);
+    sell("W1", "2026-03-11 10:00:00", 1);
+    sell("J1", "2026-03-11 10:00:00", 1);
+    TF_Kccx window;
+    window.activate();
+    ui::ListGrid *stock = window.stockGrid();
+    ASSERT_EQ(stock->rowCount(), 3);
+    stock->setCurrentRow(2);
+    ASSERT_EQ(stock->currentValue(QStringLiteral("g_sn")).toString(), "W1");
+    window.findChild<QPushButton *>(QStringLiteral("btnDetail"))->click();
+    EXPECT_EQ(window.tabs()->currentIndex(), 1);
+    ui::ListGrid *moves = window.movementGrid();
+    ASSERT_EQ(moves->rowCount(), 2);
+    EXPECT_EQ(moves->value(0, QStringLiteral("dnote")).toString(), "采购进货");
+    EXPECT_EQ(moves->value(1, QStringLiteral("dnote")).toString(), "商品销售");
+}
