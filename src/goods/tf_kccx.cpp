@@ -95,7 +95,7 @@ TF_Kccx::TF_Kccx(QWidget *parent) : ui::BaseDialog(parent)
     row1->addStretch(1);
     grid1 = named(new ui::ListGrid, "cxGrid1");
     grid1->setColumns({{"g_sn", QStringLiteral("商品编号"), K::Text, 90},
-                       {"g_name", QStringLiteral("商品名称"), K::Text, 140},
+                       {"g_name", QStringLiteral("商品名称"), K::Text, 155},
                        {"gc_name", QStringLiteral("商品类别"), K::Text, 100},
                        {"g_jj", QStringLiteral("预设进价"), K::Money, 80},
                        {"dw_name", QStringLiteral("单位"), K::Text, 50},
@@ -141,11 +141,11 @@ TF_Kccx::TF_Kccx(QWidget *parent) : ui::BaseDialog(parent)
     row2->addStretch(1);
     grid2 = named(new ui::ListGrid, "cxGrid2");
     grid2->setColumns({{"g_sn", QStringLiteral("商品编号"), K::Text, 90},
-                       {"g_name", QStringLiteral("商品名称"), K::Text, 140},
+                       {"g_name", QStringLiteral("商品名称"), K::Text, 155},
                        {"dw_name", QStringLiteral("单位"), K::Text, 50},
                        {"g_kc", QStringLiteral("库存数量"), K::Decimal, 80},
                        {"dnote", QStringLiteral("单据类型"), K::Text, 80},
-                       {"kdrq", QStringLiteral("开单日期"), K::Text, 140},
+                       {"kdrq", QStringLiteral("开单日期"), K::Text, 155},
                        {"dj", QStringLiteral("单价"), K::Money, 80},
                        {"dzl", QStringLiteral("打折率"), K::Decimal, 60},
                        {"sl", QStringLiteral("数量"), K::Decimal, 60},

@@ -68,9 +68,9 @@ TF_Spxfcx::TF_Spxfcx(QWidget *parent) : ui::BaseDialog(parent)
     tabs_ = named(new QTabWidget, "PageControl1");
     grid1 = named(new ui::ListGrid, "cxGrid1");
     grid1->setColumns({{"g_sn", QStringLiteral("商品编号"), K::Text, 90},
-                       {"g_name", QStringLiteral("商品名称"), K::Text, 140},
+                       {"g_name", QStringLiteral("商品名称"), K::Text, 155},
                        {"dw_name", QStringLiteral("单位"), K::Text, 50},
-                       {"hx_rq", QStringLiteral("消费日期"), K::Text, 140},
+                       {"hx_rq", QStringLiteral("消费日期"), K::Text, 155},
                        {"hx_dj", QStringLiteral("单价"), K::Money, 80},
                        {"hx_sl", QStringLiteral("数量"), K::Decimal, 70},
                        {"hx_dzl", QStringLiteral("折扣率"), K::Decimal, 60},

@@ -42,7 +42,7 @@ TF_Dhsptj::TF_Dhsptj(QWidget *parent) : ui::BaseDialog(parent)
                        {"hy_jf", QStringLiteral("会员积分"), K::Decimal, 80},
                        {"g_sn", QStringLiteral("商品编号"), K::Text, 80},
                        {"g_name", QStringLiteral("商品名称"), K::Text, 130},
-                       {"dh_rq", QStringLiteral("兑换日期"), K::Text, 140},
+                       {"dh_rq", QStringLiteral("兑换日期"), K::Text, 155},
                        {"dh_sl", QStringLiteral("数量"), K::Integer, 60},
                        {"dh_jf", QStringLiteral("兑换积分"), K::Integer, 80},
                        {"dh_note", QStringLiteral("备注"), K::Text, 180}});

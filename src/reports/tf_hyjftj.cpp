@@ -54,7 +54,7 @@ TF_Hyjftj::TF_Hyjftj(QWidget *parent) : ui::BaseDialog(parent)
     row1->addWidget(search1);
     row1->addStretch(1);
     grid1 = named(new ui::ListGrid, "cxGrid1");
-    grid1->setColumns({{"xf_rq", QStringLiteral("缴费日期"), K::Text, 140},
+    grid1->setColumns({{"xf_rq", QStringLiteral("缴费日期"), K::Text, 155},
                        {"hy_bh", QStringLiteral("会员卡号"), K::Text, 100},
                        {"hy_name", QStringLiteral("会员姓名"), K::Text, 80},
                        {"jfje", QStringLiteral("缴费金额"), K::Money, 90},

@@ -78,7 +78,7 @@ TF_Hylftj::TF_Hylftj(QWidget *parent) : ui::BaseDialog(parent)
     row1->addWidget(tName1);
     row1->addWidget(searchButton("btnSearch1"));
     grid1 = named(new ui::ListGrid, "cxGrid1");
-    grid1->setColumns({cardNo, name, cardType, {"hs_rq", QStringLiteral("登记日期"), K::Text, 150}});
+    grid1->setColumns({cardNo, name, cardType, {"hs_rq", QStringLiteral("登记日期"), K::Text, 155}});
     tabs_->addTab(page(row1, grid1), QStringLiteral("会员来访明细"));
 
     // "会员来访汇总"
@@ -130,7 +130,7 @@ TF_Hylftj::TF_Hylftj(QWidget *parent) : ui::BaseDialog(parent)
     row4->addWidget(searchButton("btnSearch4"));
     grid4 = named(new ui::ListGrid, "cxGrid4");
     grid4->setKeyField(QStringLiteral("hy_sn"));
-    grid4->setColumns({cardNo, name, cardType, {"hs_rq", QStringLiteral("最后一次来访"), K::Text, 150},
+    grid4->setColumns({cardNo, name, cardType, {"hs_rq", QStringLiteral("最后一次来访"), K::Text, 155},
                        {"hy_tele", QStringLiteral("固定电话"), K::Text, 100},
                        {"hy_mobile", QStringLiteral("移动电话"), K::Text, 110},
                        {"hy_address", QStringLiteral("联系地址"), K::Text, 220}});
@@ -157,7 +157,7 @@ TF_Hylftj::TF_Hylftj(QWidget *parent) : ui::BaseDialog(parent)
     row6->addWidget(searchButton("btnSearch6"));
     grid6 = named(new ui::ListGrid, "cxGrid6");
     grid6->setColumns({{"hy_bh", QStringLiteral("会员编号"), K::Text, 110}, name, cardType,
-                       {"hs_rq", QStringLiteral("登记时间"), K::Text, 150}});
+                       {"hs_rq", QStringLiteral("登记时间"), K::Text, 155}});
     tabs_->addTab(page(row6, grid6), QStringLiteral("会员在店情况"));
 
     for (const DatePair *pair : {&dates1, &dates2, &dates3, &dates5})

@@ -47,7 +47,7 @@ TF_Hyxftj::TF_Hyxftj(QWidget *parent) : ui::BaseDialog(parent)
 
     tabs_ = named(new QTabWidget, "PageControl1");
     grid1 = named(new ui::ListGrid, "cxGrid1");
-    grid1->setColumns({{"hx_rq", QStringLiteral("消费日期"), K::Text, 140},
+    grid1->setColumns({{"hx_rq", QStringLiteral("消费日期"), K::Text, 155},
                        {"hy_bh", QStringLiteral("会员卡号"), K::Text, 100},
                        {"hy_name", QStringLiteral("会员姓名"), K::Text, 80},
                        {"g_sn", QStringLiteral("商品编号"), K::Text, 80},
@@ -58,11 +58,11 @@ TF_Hyxftj::TF_Hyxftj(QWidget *parent) : ui::BaseDialog(parent)
                        {"hx_zje", QStringLiteral("总金额"), K::Money, 90},
                        {"fkfs", QStringLiteral("付款方式"), K::Text, 80},
                        {"a_name", QStringLiteral("操作员"), K::Text, 70},
-                       {"hx_note", QStringLiteral("备注"), K::Text, 150}});
+                       {"hx_note", QStringLiteral("备注"), K::Text, 155}});
     grid1->setSums({{"hx_sl", QStringLiteral("数量：")}, {"hx_zje", QStringLiteral("总金额：")}});
     tabs_->addTab(grid1, QStringLiteral("会员消费统计"));
     grid2 = named(new ui::ListGrid, "cxGrid2");
-    grid2->setColumns({{"hg_rq", QStringLiteral("挂帐日期"), K::Text, 140},
+    grid2->setColumns({{"hg_rq", QStringLiteral("挂帐日期"), K::Text, 155},
                        {"hy_bh", QStringLiteral("会员卡号"), K::Text, 100},
                        {"hy_name", QStringLiteral("会员姓名"), K::Text, 80},
                        {"g_sn", QStringLiteral("商品编号"), K::Text, 80},
@@ -72,7 +72,7 @@ TF_Hyxftj::TF_Hyxftj(QWidget *parent) : ui::BaseDialog(parent)
                        {"hg_dzl", QStringLiteral("折扣率"), K::Decimal, 60},
                        {"hg_zje", QStringLiteral("总金额"), K::Money, 90},
                        {"a_name", QStringLiteral("操作员"), K::Text, 70},
-                       {"hg_note", QStringLiteral("备注"), K::Text, 150}});
+                       {"hg_note", QStringLiteral("备注"), K::Text, 155}});
     grid2->setSums({{"hg_sl", QStringLiteral("数量：")}, {"hg_zje", QStringLiteral("总金额：")}});
     tabs_->addTab(grid2, QStringLiteral("会员挂帐查询"));
 

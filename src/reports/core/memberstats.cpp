@@ -128,11 +128,13 @@ QVector<StatBar> visitMonthChart(const Period &period, const QString &keyword, b
 
 db::Statement membersNotSeen(int days, const QDate &today, const QString &keyword, const QString &consultant)
 {
-    // "More than N whole days ago" = on a day before today-N; the latest
-    // visit of each member comes from the (hy_sn,hs_rq) index in one pass.
+    // "More than N whole days ago" = on a day before today-N. Each member's
+    // latest visit is one seek in the (hy_sn,hs_rq) index; members who never
+    // came have none and are not listed.
     db::Statement s;
     s.sql = QStringLiteral("select a.hy_bh,a.hy_name,a.hy_tele,a.hy_mobile,a.hy_address,b.hk_name,c.hy_sn,c.hs_rq "
-                           "from cy_hyxx a,cy_hyklx b,(select hy_sn,max(hs_rq) as hs_rq from cy_hysk group by hy_sn) c "
+                           "from cy_hyxx a,cy_hyklx b,(select x.hy_sn,(select max(v.hs_rq) from cy_hysk v "
+                           "where v.hy_sn=x.hy_sn) as hs_rq from cy_hyxx x) c "
                            "where a.hk_sn=b.hk_sn and a.hy_sn=c.hy_sn and c.hs_rq<?");
     s.binds << today.addDays(-qMax(0, days)).toString(QStringLiteral("yyyy-MM-dd"));
     s.sql += memberCondition(QStringLiteral("a."), keyword, s.binds);
