@@ -33,6 +33,8 @@
 #include "reports/core/business.h"
 #include "reports/core/staffwork.h"
 #include "ui/listgrid.h"
+#include "goods/core/stockqueries.h"
+#include "reports/core/memberstats.h"
 #include "ui/messages.h"
 
 #include <QApplication>
@@ -442,6 +444,42 @@ void terminalSwipe(const Sample &m)
     benchmark::DoNotOptimize(grid.footerText().size());
 }
 
+
+// ---- member statistics and goods queries over the last year of the club:
+// the first rows and the footer sums of a list, or every bar of a chart.
+
+reports::Period lastYear()
+{
+    const QDate today = db::Clock::today();
+    return {today.addYears(-1).addDays(1), today};
+}
+
+goods::QueryPeriod lastYearOfGoods() { return {lastYear().from, lastYear().to}; }
+
+void showList(const db::Statement &s)
+{
+    ui::ListGrid &grid = *pages().grids[0];
+    grid.setQuery(s.sql, s.binds);
+    benchmark::DoNotOptimize(grid.footerText().size());
+}
+
+void statRenewalList(const Sample &) { showList(reports::renewalList(lastYear(), QString(), QString())); }
+void statRenewalTotals(const Sample &) { showList(reports::renewalTotals(lastYear(), QString())); }
+void statRenewalChart(const Sample &) { benchmark::DoNotOptimize(reports::renewalChart(lastYear(), reports::Grouping::Month).size()); }
+void statVisitList(const Sample &) { showList(reports::visitList(lastYear(), QString(), QString())); }
+void statVisitTotals(const Sample &) { showList(reports::visitTotals(lastYear(), QString(), QString(), true)); }
+void statVisitMonths(const Sample &) { benchmark::DoNotOptimize(reports::visitMonthChart(lastYear(), QString(), true).size()); }
+void statNotSeen(const Sample &) { showList(reports::membersNotSeen(30, db::Clock::today(), QString(), QString())); }
+void statTraffic(const Sample &) { benchmark::DoNotOptimize(reports::trafficChart(lastYear(), reports::Traffic::CardType).size()); }
+void statInClub(const Sample &) { showList(reports::membersInClub(db::Clock::today(), QString())); }
+void statConsumption(const Sample &) { showList(reports::consumptionList(lastYear(), QString(), QString())); }
+void statRedemptions(const Sample &) { showList(reports::redemptionList(lastYear(), QString())); }
+void statStock(const Sample &) { showList(goods::stockList(QString(), QString(), false)); }
+void statMovements(const Sample &) { showList(goods::movementList(lastYearOfGoods(), QString())); }
+void statPurchases(const Sample &) { showList(goods::purchaseLines(lastYearOfGoods(), QString())); }
+void statSalesLines(const Sample &) { showList(goods::salesLines(lastYearOfGoods(), QString(), QString())); }
+void statSalesTotals(const Sample &) { showList(goods::salesTotals(lastYearOfGoods(), QString(), QString())); }
+
 // ------------------------------------------------------------ benchmarks
 
 struct Path {
@@ -567,6 +605,23 @@ std::vector<Path> paths()
         {"terminal swipe", anyTimeCard, terminalSwipe, true},
         // The advanced member query.
         {"advanced query, three criteria", QString(), advancedQueryOfThree, false},
+        // Member statistics and goods queries over a year.
+        {"stats: renewal list", QString(), statRenewalList, false},
+        {"stats: renewal totals", QString(), statRenewalTotals, false},
+        {"stats: renewal chart", QString(), statRenewalChart, false},
+        {"stats: visit list", QString(), statVisitList, false},
+        {"stats: visit totals", QString(), statVisitTotals, false},
+        {"stats: visit month chart", QString(), statVisitMonths, false},
+        {"stats: not seen 30 days", QString(), statNotSeen, false},
+        {"stats: traffic by card", QString(), statTraffic, false},
+        {"stats: in the club now", QString(), statInClub, false},
+        {"stats: consumption list", QString(), statConsumption, false},
+        {"stats: redemption list", QString(), statRedemptions, false},
+        {"goods: stock list", QString(), statStock, false},
+        {"goods: movements", QString(), statMovements, false},
+        {"goods: purchase lines", QString(), statPurchases, false},
+        {"goods: sales lines", QString(), statSalesLines, false},
+        {"goods: sales totals", QString(), statSalesTotals, false},
     };
 }
 
@@ -697,7 +752,21 @@ void printTable(const std::string &label)
                               {"renewal", 0},                  {"member list", 50},
                               {"member list to the end", 300}, {"member list F2 at the end", 200},
                               {"terminal swipe", 5},
-                              {"advanced query, three criteria", 200}};
+                              {"advanced query, three criteria", 200},
+                              // Member statistics and goods queries over a year.
+                              {"stats: renewal list", 500}, {"stats: renewal totals", 500},
+                              {"stats: renewal chart", 500}, {"stats: visit list", 500},
+                              {"stats: visit totals", 500}, {"stats: visit month chart", 500},
+                              {"stats: not seen 30 days", 500}, {"stats: traffic by card", 500},
+                              {"stats: in the club now", 500}, {"stats: consumption list", 500},
+                              {"stats: redemption list", 500}, {"goods: stock list", 500},
+                              {"goods: movements", 500}, {"goods: purchase lines", 500},
+                              {"goods: sales lines", 500}, {"goods: sales totals", 500},
+                              // The business report and staff performance over a year.
+                              {"business summary, a year", 500}, {"business chart by day, a year", 500},
+                              {"business consumption list, a year", 500}, {"coach visits list, a year", 500},
+                              {"coach visits ranking, a year", 500}, {"consultant ranking, a year", 500},
+                              {"service list, a year", 500}};
     for (const Target &t : targets) {
         const auto it = samples.find(t.name);
         if (it == samples.end()) continue;

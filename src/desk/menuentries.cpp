@@ -8,6 +8,7 @@
 #include "goods/screens.h"
 #include "members/screens.h"
 #include "members/tf_yxhy.h"
+#include "reports/statsscreens.h"
 #include "services/coachingscreens.h"
 #include "services/redemptionscreens.h"
 #include "services/lockerscreens.h"
@@ -150,6 +151,23 @@ QVector<MenuEntry> menuEntries()
                     QStringLiteral("员工业绩管理！"), reports::openStaffPerformance});
     entries.append({Place::Menu5, QStringLiteral("员工信息"), QStringLiteral("btn_Menu5_Btn3"), QStringLiteral("xtsz"), 3,
                     QStringLiteral("员工设置！"), reports::openStaff});
+    // Member statistics and the goods queries.
+    entries.append({Place::Menu2, QStringLiteral("会员交费统计"), QStringLiteral("btn_Menu2_Btn4"), QStringLiteral("hygl"), 11,
+                    QStringLiteral("会员交费统计！"), reports::openRenewalStats});
+    entries.append({Place::Menu2, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu2_Btn6"), QStringLiteral("hygl"), 13,
+                    QStringLiteral("会员来访统计！"), reports::openVisitStats});
+    entries.append({Place::Menu3, QStringLiteral("会员消费统计"), QStringLiteral("btn_Menu3_Btn1"), QStringLiteral("tjbb"), 1,
+                    QStringLiteral("会员消费统计！"), reports::openConsumptionStats});
+    entries.append({Place::Menu3, QStringLiteral("兑换商品统计"), QStringLiteral("btn_Menu3_Btn3"), QStringLiteral("tjbb"), 3,
+                    QStringLiteral("兑换商品统计！"), reports::openRedemptionStats});
+    entries.append({Place::Menu3, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu3_Btn6"), QStringLiteral("tjbb"), 6,
+                    QStringLiteral("会员来访统计！"), reports::openVisitStats});
+    entries.append({Place::Menu4, QStringLiteral("当前库存查询"), QStringLiteral("btn_Menu4_Btn4"), QStringLiteral("spsz"), 4,
+                    QStringLiteral("商品库存查询！"), goods::openStockQuery});
+    entries.append({Place::Menu4, QStringLiteral("商品采购统计"), QStringLiteral("btn_Menu4_Btn5"), QStringLiteral("spsz"), 5,
+                    QStringLiteral("商品采购查询！"), goods::openPurchaseQuery});
+    entries.append({Place::Menu4, QStringLiteral("商品消费查询"), QStringLiteral("btn_Menu4_Btn6"), QStringLiteral("spsz"), 6,
+                    QStringLiteral("商品消费查询！"), goods::openSalesQuery});
     return entries;
 }
 

@@ -42,3 +42,28 @@ void openSupplierReturns(QWidget *parent)
 }
 
 }  // namespace goods
+
+// The goods queries: stock, purchases and goods consumption.
+#include "goods/tf_kccx.h"
+#include "goods/tf_spcgcx.h"
+#include "goods/tf_spxfcx.h"
+
+namespace goods {
+namespace {
+QPointer<TF_Kccx> stockQuery;
+QPointer<TF_Spcgcx> purchaseQuery;
+QPointer<TF_Spxfcx> salesQuery;
+
+template <typename Screen>
+void openQuery(QPointer<Screen> &slot, QWidget *parent)
+{
+    Screen *screen = ui::keptScreen(slot, parent);
+    screen->activate();
+    screen->exec();
+}
+}  // namespace
+
+void openStockQuery(QWidget *parent) { openQuery(stockQuery, parent); }
+void openPurchaseQuery(QWidget *parent) { openQuery(purchaseQuery, parent); }
+void openSalesQuery(QWidget *parent) { openQuery(salesQuery, parent); }
+}  // namespace goods

@@ -14,5 +14,9 @@ void openUnits(QWidget *parent);
 // "商品进货" (goods receipts) and "商品退货" (returns to suppliers).
 void openReceipts(QWidget *parent);
 void openSupplierReturns(QWidget *parent);
+// "当前库存查询", "商品采购统计" and "商品消费查询".
+void openStockQuery(QWidget *parent);
+void openPurchaseQuery(QWidget *parent);
+void openSalesQuery(QWidget *parent);
 
 }  // namespace goods
