@@ -636,7 +636,7 @@ struct YearTab {
     void (*run)();
 };
 
-reports::BusinessFilter lastYear()
+reports::BusinessFilter lastYearOfBusiness()
 {
     const QDate today = db::Clock::today();
     return {reports::daySpan(today.addYears(-1), today), {}};
@@ -658,11 +658,11 @@ void showList(const db::Statement &statement, const QString &sumField)
 }
 
 const YearTab yearTabs[] = {
-    {"business summary, a year", [] { reports::businessSummary(lastYear()); }},
+    {"business summary, a year", [] { reports::businessSummary(lastYearOfBusiness()); }},
     {"business chart by day, a year",
-     [] { reports::businessChart(lastYear(), reports::ChartStep::Day, QStringLiteral("bench")); }},
+     [] { reports::businessChart(lastYearOfBusiness(), reports::ChartStep::Day, QStringLiteral("bench")); }},
     {"business consumption list, a year",
-     [] { showList(reports::consumptionList(lastYear()), QStringLiteral("hx_zje")); }},
+     [] { showList(reports::consumptionList(lastYearOfBusiness()), QStringLiteral("hx_zje")); }},
     {"coach visits list, a year",
      [] { showList(reports::workDetail(reports::WorkTab::VisitCoach, lastYearOfWork()), QStringLiteral("skcs")); }},
     {"coach visits ranking, a year",
