@@ -161,5 +161,5 @@ TEST_F(GateFormTest, SeededSettingsShowNoPaperAndSaveAnEmptyOne)
     EXPECT_EQ(messages.last(), "保存成功！");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.printOn());
-    EXPECT_EQ(queryRows("select count(*),pp_dyzlx,pp_zjdy,pp_sycs,pp_hykh,pp_jz2 from cy_printset"), "1||-1|-1|0|谢谢");
+    EXPECT_EQ(queryRows("select pp_dyzlx,pp_zjdy,pp_sycs,pp_hykh,pp_jz2 from cy_printset"), "|-1|-1|0|谢谢");
 }

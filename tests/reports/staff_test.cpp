@@ -18,7 +18,7 @@ QStringList listed(const db::Statement &s, const QStringList &fields)
     QStringList out;
     while (q.next()) {
         QStringList cells;
-        for (const QString &f : fields) cells << q.value(f).toString();
+        for (const QString &f : fields) cells << cellText(q.value(f));
         out << cells.join('|');
     }
     return out;

@@ -198,13 +198,29 @@ void refuseWrites(const QString &name, const QString &when, const QString &table
                     .arg(name, when, table, message));
 }
 
+QString cellText(const QVariant &value)
+{
+    if (value.isNull()) return QString();
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (d == double(qint64(d))) return QString::number(qint64(d));
+        return value.toString();
+    }
+    default:
+        return value.toString();
+    }
+}
+
 std::string queryRows(const QString &sql)
 {
     QStringList out;
     QSqlQuery q = db::exec(sql);
     while (q.next()) {
         QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i) cells << q.value(i).toString();
+        for (int i = 0; i < q.record().count(); ++i) cells << cellText(q.value(i));
         out << cells.join(QLatin1Char('|'));
     }
     return out.join(QLatin1Char('\n')).toStdString();

@@ -65,6 +65,10 @@ void refuseWrites(const QString &name, const QString &when, const QString &table
 // The rows a query returns, one "a|b|c" line each: what an assertion shows
 // when rows that should not exist do.
 std::string queryRows(const QString &sql);
+// A value as the rows above show it, alike on both engines: null as
+// nothing, a truth as 1 or 0, a whole number as digits (a server's sum
+// arrives as a decimal number).
+QString cellText(const QVariant &value);
 
 // Writes another program's SQLite file (one table of its own, none of the
 // club's) at path and returns its bytes as written.

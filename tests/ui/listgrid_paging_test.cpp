@@ -208,7 +208,8 @@ TEST_F(ListGridPaging, CtrlEndReadsTheLastPageAloneAndTheRestWhenShown)
         pressCtrlEnd(grid);
         ASSERT_EQ(grid.currentRow(), plain.size() - 1);
         EXPECT_LE(grid.loadedRowCount(), 2 * ui::ListGrid::PageSize);
-        EXPECT_EQ(grid.value(grid.currentRow(), QStringLiteral("id")).toString(), plain.last()[0]);
+        for (const QString &f : c.order)  // rows that tie on the order may come in any order
+            EXPECT_EQ(grid.value(grid.currentRow(), f).toString().toLower(), plain.last()[all.indexOf(f)].toLower());
 
         // Every row, visited in a scattered order: from the end, from the
         // middle of what is not read yet, and next to what is.

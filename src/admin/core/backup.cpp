@@ -140,6 +140,7 @@ QString copyServerInto(const QString &file, const CopyProgress &progress)
         if (progress) progress(0, 1);
         db::useConnection(name);
         db::initialiseDatabase();
+        db::ensureSkinTable();
         db::useConnection(live == QLatin1String(QSqlDatabase::defaultConnection) ? QString() : live);
         db::copyClub(live, name);
         // The backup is one plain file: no journal beside it.

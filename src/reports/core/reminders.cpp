@@ -96,6 +96,13 @@ db::Statement ordered(db::Statement s)
     return s;
 }
 
+// A member's own reminders in the order they were written.
+db::Statement orderedHandMade(db::Statement s)
+{
+    s.sql += QStringLiteral(" order by a.hy_sn, c.id");
+    return s;
+}
+
 }  // namespace
 
 QString reminderKindText(int kind)
@@ -217,7 +224,7 @@ db::Statement reminderQuery(ReminderQuery which, const ReminderDays &days, const
     case ReminderQuery::Daily:
     case ReminderQuery::Weekly:
     case ReminderQuery::Monthly:
-        return ordered(handMadeSource(handColumns, QStringLiteral(" and c.tx_fs=?"),
+        return orderedHandMade(handMadeSource(handColumns, QStringLiteral(" and c.tx_fs=?"),
                                       {qint64(int(which) - int(ReminderQuery::Once) + 1)}));
     case ReminderQuery::All: break;
     }
@@ -252,7 +259,7 @@ db::Statement dueReminders(const QDate &day)
 {
     // Once on the day; every day; weekly on the day's weekday digit
     // (Monday 1 ... Sunday 7); monthly on the day's two-digit day.
-    return ordered(handMadeSource(
+    return orderedHandMade(handMadeSource(
         QStringLiteral("a.hy_tele,a.hy_mobile,") + kindCase
             + QStringLiteral(" as txlx,c.tx_sj as txsj,c.tx_note,b.hk_name"),
         QStringLiteral(" and (c.tx_fs=1 and c.tx_sj=? or c.tx_fs=2 or c.tx_fs=3 and c.tx_sj like ? "
