@@ -222,6 +222,10 @@ TEST_F(ImportTest, AutomaticNumbersFollowTheHighestStoredNumbers)
          "100004|HY100004\n100005|HY100005\n100006|HY100006"},
         // A longer number first in the column's order.
         {{"100009 HY100009", "1000000 HY1000000"}, "1000001|HY1000001\n1000002|HY1000002\n1000003|HY1000003"},
+        // A longer number between two six-digit ones, the last of them all
+        // nines.
+        {{"100001 HY100001", "1000000 HY1000000", "999999 HY999999"},
+         "1000001|HY1000001\n1000002|HY1000002\n1000003|HY1000003"},
         // After the last six-digit number the numbers grow a digit.
         {{"999999 HY999999"}, "1000000|HY1000000\n1000001|HY1000001\n1000002|HY1000002"},
         // Values that are no numbers are passed over.
