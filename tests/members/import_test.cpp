@@ -204,8 +204,8 @@ TEST_F(ImportTest, AutomaticNumbersAreConsecutiveAndDefaultsFillEmptyCells)
     const QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
     const ImportSummary summary = importMembers(sheet, columns, preview, {"02", true, false, QDate(2026, 3, 15)});
     EXPECT_EQ(summary.imported, 2);
-    EXPECT_EQ(queryRows("select hy_bh,hy_name,hy_sex,hy_jrrq,hy_sr,hy_jl,case when hy_kkrq is null then 1 else 0 end from cy_hyxx "
-                        "where hk_sn='02' order by hy_sn"),
+    EXPECT_EQ(queryRows("select hy_bh,hy_name,hy_sex,hy_jrrq,hy_sr,hy_jl,"
+                        "case when hy_kkrq is null then 1 else 0 end from cy_hyxx where hk_sn='02' order by hy_sn"),
               "HY100001|甲|男|2026-03-15|03-15||1\nHY100002|乙|男|2026-03-15|03-15||1");
     EXPECT_EQ(summary.outcomes.at(0).status, "性别为空，将使用默认性别!");
 }
