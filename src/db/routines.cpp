@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace db {
 namespace {
@@ -58,6 +60,46 @@ QString applyReplacements(QString text, bool lite)
     return text;
 }
 
+// The digits of a running number after its prefix: one to eighteen ASCII
+// digits, else empty.
+QString numberDigits(const QString &value, const QString &prefix)
+{
+    const QString digits = value.mid(prefix.size());
+    if (digits.isEmpty() || digits.size() > 18) return QString();
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return QString();
+    return digits;
+}
+
+// The highest number of a column of running numbers (values starting with
+// prefix, any case, then digits), read through the column's index from its
+// two ends instead of from every row: when the first and the last value in
+// the column's order are digits of the same length, the last one is the
+// highest. Otherwise (other values among them, or the last one all nines,
+// where the next number grows a digit) fullScan reads every row. A longer
+// number typed in by hand between the two ends is not seen, but the number
+// after the last value keeps its length and follows it, so it is never one
+// already taken.
+std::optional<qint64> highestRunningNumber(const QString &table, const QString &column, const QString &prefix,
+                                           const std::function<std::optional<qint64>()> &fullScan)
+{
+    static const QRegularExpression plainPrefix(QStringLiteral("^[A-Z]*$"));
+    if (!plainPrefix.match(prefix).hasMatch()) return fullScan();
+    QString rows = QStringLiteral("%1 <> ''").arg(column);
+    if (!prefix.isEmpty()) {
+        QString next = prefix;
+        next.back() = QChar(next.back().unicode() + 1);
+        rows = QStringLiteral("%1 >= '%2' and %1 < '%3'").arg(column, prefix, next);
+    }
+    const QString end = QStringLiteral("select %1 from %2 where %3 order by %1 %4 limit 1").arg(column, table, rows);
+    const QVariant last = scalar(end.arg(QStringLiteral("desc")));
+    if (last.isNull()) return std::nullopt;
+    const QString top = numberDigits(last.toString(), prefix);
+    const QString bottom = numberDigits(scalar(end.arg(QStringLiteral("asc"))).toString(), prefix);
+    if (top.isEmpty() || bottom.size() != top.size() || top.count(QLatin1Char('9')) == top.size()) return fullScan();
+    return top.toLongLong();
+}
+
 }  // namespace
 
 QString cleanInput(const QString &text) { return applyReplacements(text, false); }
@@ -73,7 +115,8 @@ QString cleanInputLite(const QString &text) { return applyReplacements(text, tru
 QString getNextSn(const QString &table, const QString &column)
 {
     reserveNumbers(requireName(table), requireName(column));
-    const std::optional<qint64> max = highestNumber(table, column);
+    const std::optional<qint64> max =
+        highestRunningNumber(table, column, QString(), [&] { return highestNumber(table, column); });
     if (!max) return QStringLiteral("100001");
     return QString::number(*max + 1);
 }
@@ -107,8 +150,10 @@ QString getNextBillNo(const QString &table, const QString &column, const QString
 QString getNextCardNo(const QString &table, const QString &column)
 {
     reserveNumbers(requireName(table), requireName(column));
-    const std::optional<qint64> max = highestNumber(table, QStringLiteral("substr(%1, 3)").arg(column),
-                                                    QStringLiteral("upper(substr(%1, 1, 2)) = 'HY'").arg(column));
+    const std::optional<qint64> max = highestRunningNumber(table, column, QStringLiteral("HY"), [&] {
+        return highestNumber(table, QStringLiteral("substr(%1, 3)").arg(column),
+                             QStringLiteral("upper(substr(%1, 1, 2)) = 'HY'").arg(column));
+    });
     if (!max) return QStringLiteral("HY100001");
     return QStringLiteral("HY") + QString::number(*max + 1);
 }

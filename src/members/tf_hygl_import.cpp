@@ -111,7 +111,7 @@ TF_Hygl_Import::TF_Hygl_Import(QWidget *parent) : ui::BaseDialog(parent)
     connect(btnOpen, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(
             this, QStringLiteral("打开文件"), QString(),
-            QStringLiteral("会员名单 (*.xls *.csv);;Excel 97-2003 (*.xls);;CSV (*.csv)"));
+            QStringLiteral("会员名单 (*.xls *.xlsx *.csv);;Excel 97-2003 (*.xls);;Excel (*.xlsx);;CSV (*.csv)"));
         if (!path.isEmpty()) openFile(path);
     });
     connect(btnNext4, &QPushButton::clicked, this, &TF_Hygl_Import::btnNext4Click);

@@ -1,5 +1,6 @@
 #include "members/core/import.h"
 #include "members/core/importsheet.h"
+#include "members/core/xlsxreader.h"
 #include "members/tf_hygl_import.h"
 
 #include "modal.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <iconv.h>
+#include <zip.h>
 
 using namespace members;
 
@@ -73,6 +75,23 @@ QByteArray csvText()
     return text;
 }
 
+// A workbook put together part by part, the way other spreadsheet programs
+// save one.
+bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &parts)
+{
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip) return false;
+    bool ok = true;
+    for (const auto &part : parts) {
+        ok = ok
+             && zipOpenNewFileInZip64(zip, part.first.toUtf8().constData(), nullptr, nullptr, 0, nullptr, 0, nullptr,
+                                      Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0) == ZIP_OK
+             && zipWriteInFileInZip(zip, part.second.constData(), unsigned(part.second.size())) == ZIP_OK
+             && zipCloseFileInZip(zip) == ZIP_OK;
+    }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
 class ImportTest : public DbTest {
 protected:
     void SetUp() override
@@ -88,6 +107,16 @@ protected:
         data.rows = fixtureRows();
         data.sheetName = sheetName;
         EXPECT_EQ(ui::writeXls(path, data), QString());
+        return path;
+    }
+    QString xlsxPath()
+    {
+        const QString path = dir.filePath("会员.xlsx");
+        ui::SheetData data;
+        data.captions = captions;
+        data.rows = fixtureRows();
+        data.sheetName = "会员";
+        EXPECT_EQ(ui::writeXlsx(path, data), QString());
         return path;
     }
     // Reads, maps, previews (the fourth offered row unticked) and imports.
@@ -142,7 +171,7 @@ TEST_F(ImportTest, PreviewOffersNamedRowsAndCountsNumbersOverBlankRows)
 // 李四's card number is taken, 钱七 is unticked, the others land.
 TEST_F(ImportTest, ImportReportsEachRowAndTheSummaryAddsUp)
 {
-    const QStringList paths = {xlsPath(), writeCsv(dir.filePath("list.csv"), csvText()),
+    const QStringList paths = {xlsPath(), xlsxPath(), writeCsv(dir.filePath("list.csv"), csvText()),
                                writeCsv(dir.filePath("gbk.csv"), toGbk(csvText()))};
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
@@ -175,10 +204,51 @@ TEST_F(ImportTest, AutomaticNumbersAreConsecutiveAndDefaultsFillEmptyCells)
     const QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
     const ImportSummary summary = importMembers(sheet, columns, preview, {"02", true, false, QDate(2026, 3, 15)});
     EXPECT_EQ(summary.imported, 2);
-    EXPECT_EQ(queryRows("select hy_bh,hy_name,hy_sex,hy_jrrq,hy_sr,hy_jl,hy_kkrq is null from cy_hyxx "
-                        "where hk_sn='02' order by hy_sn"),
+    EXPECT_EQ(queryRows("select hy_bh,hy_name,hy_sex,hy_jrrq,hy_sr,hy_jl,"
+                        "case when hy_kkrq is null then 1 else 0 end from cy_hyxx where hk_sn='02' order by hy_sn"),
               "HY100001|甲|男|2026-03-15|03-15||1\nHY100002|乙|男|2026-03-15|03-15||1");
     EXPECT_EQ(summary.outcomes.at(0).status, "性别为空，将使用默认性别!");
+}
+
+// Each imported member takes the running number and card number after the
+// highest stored ones, whatever else the stored numbers hold.
+TEST_F(ImportTest, AutomaticNumbersFollowTheHighestStoredNumbers)
+{
+    const struct {
+        QStringList stored;  // running number and card number, "sn card"
+        std::string taken;
+    } cases[] = {
+        {{"100001 HY100001", "100002 HY100002", "100003 hy100003"},
+         "100004|HY100004\n100005|HY100005\n100006|HY100006"},
+        // A longer number first in the column's order.
+        {{"100009 HY100009", "1000000 HY1000000"}, "1000001|HY1000001\n1000002|HY1000002\n1000003|HY1000003"},
+        // A longer number between two six-digit ones, the last of them all
+        // nines.
+        {{"100001 HY100001", "1000000 HY1000000", "999999 HY999999"},
+         "1000001|HY1000001\n1000002|HY1000002\n1000003|HY1000003"},
+        // After the last six-digit number the numbers grow a digit.
+        {{"999999 HY999999"}, "1000000|HY1000000\n1000001|HY1000001\n1000002|HY1000002"},
+        // Values that are no numbers are passed over.
+        {{"100001 HY100001", "abc HYabc", "000 A005", "99 HY99"},
+         "100002|HY100002\n100003|HY100003\n100004|HY100004"},
+        {{}, "100001|HY100001\n100002|HY100002\n100003|HY100003"},
+    };
+    Sheet sheet;
+    sheet.headers = {"会员姓名"};
+    sheet.rows = {{"甲"}, {"乙"}, {"丙"}};
+    const QHash<QString, int> columns = mappedColumns(mapHeaders(sheet.headers));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored.join(',').toStdString());
+        db::execSql("delete from cy_hyxx");
+        for (const QString &member : c.stored)
+            addMember(TestMember().sn(member.section(' ', 0, 0)).cardNo(member.section(' ', 1)).name(member));
+        const QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
+        const ImportSummary summary = importMembers(sheet, columns, preview, {"01", true, false, QDate(2026, 3, 15)});
+        EXPECT_EQ(summary.imported, 3);
+        EXPECT_EQ(queryRows("select hy_sn,hy_bh from cy_hyxx where hy_name in ('甲','乙','丙') order by hy_name"
+                            " desc"),
+                  c.taken);
+    }
 }
 
 TEST_F(ImportTest, RefusalsOfNamesAndMissingCardNumbers)
@@ -193,6 +263,80 @@ TEST_F(ImportTest, RefusalsOfNamesAndMissingCardNumbers)
     EXPECT_EQ(summary.outcomes.at(0).status, "导入失败,会员名称已经存在!");
     EXPECT_EQ(summary.outcomes.at(1).status, "导入失败,会员卡号不能为空!");
     EXPECT_EQ(summary.failed, 2);
+}
+
+// A second sheet, a missing row and a skipped cell; a shared string in
+// runs with a phonetic guide, inline strings, and numbers in date, time and
+// plain styles.
+TEST_F(ImportTest, XlsxCellsReadAsTheTextTheyShow)
+{
+    const QByteArray workbook =
+        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+        "<sheet name=\"其他\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"名单\" sheetId=\"2\" r:id=\"rId2\"/>"
+        "</sheets></workbook>";
+    const QByteArray rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" Target=\"/xl/worksheets/sheet2.xml\"/></Relationships>";
+    const QByteArray strings =
+        "<sst><si><t>会员姓名</t></si><si><r><t>张</t></r><r><t>三</t></r><rPh><t>ZHANG</t></rPh></si></sst>";
+    const QByteArray styles =
+        "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"yyyy/m/d;@\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"h:mm:ss\"/>"
+        "<numFmt numFmtId=\"166\" formatCode=\"[$-804]m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
+        "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
+        "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/>"
+        "<xf numFmtId=\"166\"/></cellXfs></styleSheet>";
+    const QByteArray names =
+        "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>加入日期</t></is></c><c r=\"C1\" t=\"inlineStr\"><is><t>会员生日</t></is></c>"
+        "<c r=\"D1\" t=\"inlineStr\"><is><t>会员积分</t></is></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>45659</v></c>"
+        "<c r=\"C3\" s=\"2\"><v>45659.75</v></c><c r=\"D3\"><v>12.50</v></c><c r=\"E3\" s=\"3\"><v>0.5</v></c>"
+        "<c r=\"G3\" s=\"4\"><v>45659</v></c></row></sheetData></worksheet>";
+    const QByteArray other = "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>别的</t></is></c></row>"
+                             "</sheetData></worksheet>";
+    const QString path = dir.filePath("名单.xlsx");
+    ASSERT_TRUE(writeZip(path, {{"xl/workbook.xml", workbook},
+                                {"xl/_rels/workbook.xml.rels", rels},
+                                {"xl/sharedStrings.xml", strings},
+                                {"xl/styles.xml", styles},
+                                {"xl/worksheets/sheet1.xml", other},
+                                {"xl/worksheets/sheet2.xml", names}}));
+
+    const SheetResult read = readSheet(path);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.sheet.headers, QStringList({"会员姓名", "加入日期", "会员生日", "会员积分"}));
+    EXPECT_EQ(read.sheet.rows, (QVector<QStringList>{
+                                   {}, {"张三", "2025-01-02", "2025-01-02", "12.5", "0.5", "", "2025-01-02"}}));
+
+    // The sheet is the one named like the file.
+    QFile::copy(path, dir.filePath("其他.xlsx"));
+    EXPECT_EQ(readSheet(dir.filePath("其他.xlsx")).sheet.headers, QStringList({"别的"}));
+    QFile::copy(path, dir.filePath("会员.xlsx"));
+    EXPECT_EQ(readSheet(dir.filePath("会员.xlsx")).error, "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+    // A file that is no workbook at all.
+    EXPECT_EQ(readSheet(writeCsv(dir.filePath("假的.xlsx"), "会员姓名\r\n张三")).error,
+              "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+}
+
+TEST(XlsxDates, NumberFormatsThatShowADate)
+{
+    const struct {
+        int id;
+        const char *code;
+        bool date;
+    } cases[] = {
+        {0, "", false},          {14, "", true},
+        {22, "", true},          {2, "", false},
+        {164, "yyyy/m/d", true}, {164, "mm-dd", true},
+        {164, "h:mm", false},    {164, "[h]:mm:ss", false},
+        {164, "0.00\"d\"", false}, {164, "[Red]#,##0", false},
+        {164, "\\d0", false},   {164, "[$-804]m\"月\"d\"日\"", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(xlsx::isDateFormat(c.id, c.code), c.date) << c.id << " " << c.code;
 }
 
 TEST(CsvText, QuotedCellsAndGbkBytes)

@@ -1,4 +1,5 @@
 #include "members/core/importsheet.h"
+#include "members/core/xlsxreader.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +82,9 @@ QString Sheet::cell(int row, int column) const
 
 SheetResult readSheet(const QString &path)
 {
-    if (QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) return readCsv(path);
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0) return readCsv(path);
+    if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0) return readXlsx(path);
     return readXls(path);
 }
 
@@ -125,6 +128,18 @@ SheetResult readXls(const QString &path)
     }
     freexl_close(handle);
     result.sheet = sheetOf(std::move(rows));
+    return result;
+}
+
+SheetResult readXlsx(const QString &path)
+{
+    SheetResult result;
+    xlsx::SheetRows read = xlsx::readSheet(path, QFileInfo(path).completeBaseName());
+    if (!read.found) {
+        result.error = notReadable;
+        return result;
+    }
+    result.sheet = sheetOf(std::move(read.rows));
     return result;
 }
 

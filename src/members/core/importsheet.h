@@ -6,7 +6,8 @@
 class QByteArray;
 
 // Reading a member list that a club brings along: an Excel 97-2003 workbook
-// (.xls) or a comma-separated text file (.csv, UTF-8 or GBK). The first row
+// (.xls), an Excel 2007 and later workbook (.xlsx) or a comma-separated
+// text file (.csv, UTF-8 or GBK). The first row
 // holds the column headers; every cell is read as the text it shows.
 namespace members {
 
@@ -28,6 +29,7 @@ struct SheetResult {
 // (名单.xls -> sheet 名单), or the whole .csv file.
 SheetResult readSheet(const QString &path);
 SheetResult readXls(const QString &path);
+SheetResult readXlsx(const QString &path);
 SheetResult readCsv(const QString &path);
 // The text of a .csv file: UTF-8 (with or without its mark) when it reads
 // as such, otherwise GBK.
