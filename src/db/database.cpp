@@ -88,6 +88,7 @@ OpenResult openServer(const QString &location)
             result.created = true;
         } else {
             result.missingTables = missingStartTables();
+            if (result.missingTables.isEmpty()) ensureIndexes();
         }
     } catch (const DbError &e) {
         fail(result, e);
@@ -145,6 +146,7 @@ OpenResult openDatabase(const QString &path)
                 result.created = true;
             } else {
                 result.missingTables = missingStartTables();
+                if (result.missingTables.isEmpty()) ensureIndexes();
             }
         } catch (const DbError &e) {
             fail(result, e);

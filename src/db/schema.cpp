@@ -5,6 +5,10 @@
 #include "db/sql.h"
 #include "db/trigram.h"
 
+#include <QHash>
+
+#include <optional>
+
 namespace db {
 namespace {
 
@@ -48,10 +52,16 @@ QString createStatement(const schema::Table &table)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(QLatin1String(table.name), parts.join(QStringLiteral(", ")));
 }
 
+QString indexName(const schema::Index &index)
+{
+    const QStringList columns = QString::fromLatin1(index.columns).split(QLatin1Char(','));
+    return QStringLiteral("ix_%1_%2").arg(QLatin1String(index.table), columns.join(QLatin1Char('_')));
+}
+
 QString indexStatement(const schema::Index &index)
 {
     const QStringList columns = QString::fromLatin1(index.columns).split(QLatin1Char(','));
-    const QString name = QStringLiteral("ix_%1_%2").arg(QLatin1String(index.table), columns.join(QLatin1Char('_')));
+    const QString name = indexName(index);
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), name, QLatin1String(index.table),
              columns.join(QStringLiteral(", ")));
@@ -104,6 +114,23 @@ void initialiseDatabase()
 {
     Transaction transaction;
     for (const QString &name : tableNames()) recreateTable(name);
+    transaction.commit();
+}
+
+void ensureIndexes()
+{
+    QHash<QString, std::optional<QStringList>> present;  // none: the table is not there
+    QList<const schema::Index *> missing;
+    for (const schema::Index &index : schema::indexes()) {
+        const QString table = QLatin1String(index.table);
+        if (!present.contains(table))
+            present.insert(table, tableExists(table) ? std::optional(indexesOfTable(table)) : std::nullopt);
+        const std::optional<QStringList> &names = present[table];
+        if (names && !names->contains(indexName(index), Qt::CaseInsensitive)) missing << &index;
+    }
+    if (missing.isEmpty()) return;
+    Transaction transaction;
+    for (const schema::Index *index : missing) execSql(indexStatement(*index));
     transaction.commit();
 }
 

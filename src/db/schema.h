@@ -24,6 +24,11 @@ void initialiseDatabase();
 // skin) when it has none; a stored skin is kept.
 void ensureSkinTable();
 
+// Builds each index of the tables that the club's database lacks (a club
+// made by an earlier version of the programs), in one transaction; an index
+// already there is left alone. Run when a club is opened.
+void ensureIndexes();
+
 // The skin a new database starts with.
 QString defaultSkinName();
 

@@ -1,3 +1,4 @@
+#include "db/database.h"
 #include "db/engine.h"
 #include "db/schema.h"
 #include "db/sql.h"
@@ -461,4 +462,24 @@ TEST_F(SchemaTest, TheSkinRowOutlivesInitialisation)
     db::ensureSkinTable();
     db::ensureSkinTable();
     EXPECT_EQ(rowsOf("cy_skin", "skin_name"), QStringList({db::defaultSkinName()}));
+}
+
+// A club made before an index was added gets it when it is opened, its
+// rows untouched; a club that has every index opens as it is.
+TEST_F(SchemaTest, OpeningAClubBuildsTheIndexesItLacks)
+{
+    execSql("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
+    const QStringList all = db::indexesOfTable("cy_hysk");
+    ASSERT_GE(all.size(), 2);
+    execSql("drop index " + all.at(0));
+    execSql("drop index " + all.at(1));
+
+    db::closeDatabase();
+    ASSERT_TRUE(db::openDatabase(dbPath()).ok);
+    EXPECT_EQ(db::indexesOfTable("cy_hysk"), all);
+    EXPECT_EQ(rowsOf("cy_hysk", "hy_sn, hs_rq"), QStringList({"100001|2026-03-15 09:00:00"}));
+
+    db::closeDatabase();
+    ASSERT_TRUE(db::openDatabase(dbPath()).ok);
+    EXPECT_EQ(db::indexesOfTable("cy_hysk"), all);
 }
