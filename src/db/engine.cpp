@@ -4,6 +4,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QSqlQuery>
@@ -218,6 +219,33 @@ bool runsUnprepared(const QSqlDatabase &connection, const QString &sql)
     for (const char *word : prepared)
         if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive)) return false;
     return true;
+}
+
+QString selectWithValues(const QSqlDatabase &connection, const QString &sql, const QVariantList &binds)
+{
+    if (connection.driverName() != QLatin1String("QPSQL")) return QString();
+    const QString text = sql.trimmed();
+    if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
+        && !text.startsWith(QLatin1String("with"), Qt::CaseInsensitive))
+        return QString();
+    const QSqlDriver *driver = connection.driver();
+    QString out;
+    out.reserve(text.size() + 16 * int(binds.size()));
+    bool quoted = false;
+    qsizetype next = 0;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (c != QLatin1Char('?') || quoted) {
+            out += c;
+            continue;
+        }
+        if (next >= binds.size()) return QString();  // more marks than values: left to the driver
+        const QVariant &value = binds.at(next++);
+        QSqlField field(QString(), value.metaType());
+        if (!value.isNull()) field.setValue(value);
+        out += driver->formatValue(field);
+    }
+    return next == binds.size() ? out : QString();
 }
 
 bool readsAllRows(const QSqlDatabase &connection) { return connection.driverName() == QLatin1String("QPSQL"); }

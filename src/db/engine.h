@@ -101,6 +101,14 @@ QString openRead(const QSqlDatabase &connection);
 // (PostgreSQL prepares selects and row changes, not table changes or
 // settings).
 bool runsUnprepared(const QSqlDatabase &connection, const QString &sql);
+// A select run once, for a caller, with its values written in as the
+// connection's driver writes values, or empty when the engine takes the
+// statement and its values apart. On PostgreSQL Qt's driver sends every
+// prepared statement's values as literals it quotes itself ("EXECUTE name
+// ('HY1001', 64)"), so a statement prepared, run once and freed costs three
+// round trips to the server; written in the same way it costs one, and the
+// values are quoted by the same code. Kept statements stay prepared.
+QString selectWithValues(const QSqlDatabase &connection, const QString &sql, const QVariantList &binds);
 // True when a select handed to a caller must read all its rows at once: on
 // PostgreSQL a select read row by row is cut short by the next statement of
 // the same connection.

@@ -7,6 +7,7 @@
 #include <QSqlError>
 
 #include <atomic>
+#include <utility>
 #include <cstdlib>
 
 namespace db {
@@ -20,6 +21,13 @@ thread_local bool rollbackOnly = false;
 
 // Writes left before the process stops (stopAfterWrites); 0: no stop.
 std::atomic<int> writesBeforeStop{0};
+
+thread_local StatementWatcher watcher;
+
+void watch(const QString &sql, const QVariantList &binds = {})
+{
+    if (watcher) watcher(sql, binds);
+}
 
 QString errorText(const QSqlError &error)
 {
@@ -96,8 +104,14 @@ template <typename Read>
 auto readKept(const QString &sql, const QVariantList &binds, Read read)
 {
     const QSqlDatabase db = connection();
+    watch(sql, binds);
     QSqlQuery *kept = keptSelect(db, sql);
     if (!kept || !runKept(keptKey(db, sql, false), *kept, binds)) {
+        const StatementWatcher saved = std::exchange(watcher, StatementWatcher());
+        struct Restore {
+            const StatementWatcher &saved;
+            ~Restore() { watcher = saved; }
+        } restore{saved};
         QSqlQuery query = exec(sql, binds);
         return read(query);
     }
@@ -165,6 +179,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
             return query;
         }
     }
+    watch(sql, binds);
     const QString key = keptKey(database, sql, true);
     const auto it = keptStatements.find(key);
     if (it != keptStatements.end() && database.isOpen() && it->handle == engineHandle(database)
@@ -184,6 +199,11 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
         if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
         if (!query.exec(sql)) throw DbError(database, query.lastError());
         countWrite();
+        return query;
+    }
+    if (const QString text = selectWithValues(database, sql, binds); !text.isEmpty()) {
+        // A server's select run once: one round trip (see selectWithValues).
+        if (!query.exec(text)) throw DbError(database, query.lastError());
         return query;
     }
     if (!query.prepare(sql)) throw DbError(database, query.lastError());
@@ -252,7 +272,9 @@ Transaction::Transaction()
                      "desk's write",
                      qPrintable(read.simplified()));
         QSqlQuery query(database);
+        watch(beginWriteStatement());
         if (!query.exec(beginWriteStatement())) throw DbError(database, query.lastError());
+        if (!writeLockStatement().isEmpty()) watch(writeLockStatement());
         if (const QString lock = writeLockStatement(); !lock.isEmpty() && !query.exec(lock)) {
             const DbError error(database, query.lastError());
             query.exec(QStringLiteral("ROLLBACK"));
@@ -270,6 +292,7 @@ Transaction::~Transaction()
         if (outer_) {
             rollbackOnly = false;
             QSqlQuery query(connection());
+            watch(QStringLiteral("ROLLBACK"));
             query.exec(QStringLiteral("ROLLBACK"));
         }
     }
@@ -282,6 +305,7 @@ void Transaction::commit()
     if (outer_) {
         const QSqlDatabase database = connection();
         QSqlQuery query(database);
+        watch(QStringLiteral("COMMIT"));
         if (!query.exec(QStringLiteral("COMMIT"))) throw DbError(database, query.lastError());
     }
     done_ = true;
@@ -317,5 +341,7 @@ QString prefixPattern(const QString &text) { return likeLiteral(text) + QLatin1C
 QString likeEscape() { return QStringLiteral(" escape '\\'"); }
 
 void stopAfterWrites(int n) { writesBeforeStop.store(n > 0 ? n : 0); }
+
+void watchStatements(StatementWatcher w) { watcher = std::move(w); }
 
 }  // namespace db

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <stdexcept>
 
 class QSqlError;
@@ -132,5 +133,13 @@ QString likeEscape();
 // is stoppedAfterWrites. 0 turns the stop off.
 void stopAfterWrites(int n);
 inline constexpr int stoppedAfterWrites = 86;
+
+// For the benchmark: called on this thread with each statement its
+// connection is about to run (the helpers above, Transaction's begin, write
+// lock, commit and rollback), with the values bound to it, so that a path's
+// statements can be replayed on a bare connection of the engine. An empty
+// watcher (the default) stops watching.
+using StatementWatcher = std::function<void(const QString &sql, const QVariantList &binds)>;
+void watchStatements(StatementWatcher watcher);
 
 }  // namespace db
