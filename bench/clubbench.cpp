@@ -1,24 +1,27 @@
 // The desk's everyday paths on a club database, each beside its floor: the
-// same SQL statements issued through the plain SQLite C API with no Qt and
-// none of our code around them, each prepared once and then only reset and
-// stepped: the engine's own limit. The statements are the ones our path
-// ran: a trace hook on our connection records them (with their bound values
-// written in) while the path runs once per sampled member, and the floor
-// replays them. An action that writes is replayed inside one write
-// transaction, committed with synchronous=FULL as ours. Two paths run the
-// real screens offscreen, painting included: Enter on the console, and the
-// member list opened and taken to its last row with Ctrl+End.
+// same SQL statements with the same values, issued through the engine's
+// plain C library (SQLite's C API, or libpq for a PostgreSQL server) with no
+// Qt and none of our code around them, each prepared once and then only
+// run again: the engine's own limit. The statements are the ones our path
+// ran: the query helpers report each statement with its values
+// (db::watchStatements) while the path runs once per sampled member, and
+// the floor replays them. An action that writes is replayed inside one
+// write transaction (on a server with the club's write lock), committed
+// with the durability ours has. Two paths run the real screens offscreen,
+// painting included: Enter on the console, and the member list opened and
+// taken to its last row with Ctrl+End.
 //
-//   clubbench --db FILE [--label NAME] [google benchmark options]
+//   clubbench --db FILE|ADDRESS [--label NAME] [google benchmark options]
 //   clubbench --db FILE --memory     peak memory of the member list screen
 //   clubbench --db FILE --plans      each path's statements, times and plans
-//   --pragma "cache_size=-65536"     a setting tried on our connection and the floor's
+//   --pragma "cache_size=-65536"     a setting tried on our connection and the floor's (a file)
 //
 // At the end a table gives each path's median and 90th percentile, its
 // floor's median and the ratio of the two medians.
 #include "app/core/session.h"
 #include "db/clock.h"
 #include "db/database.h"
+#include "db/engine.h"
 #include "db/sql.h"
 #include "desk/core/checkin.h"
 #include "gate/core/terminal.h"
@@ -47,6 +50,9 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#ifdef CLUB_BENCH_LIBPQ
+#include <libpq-fe.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -60,45 +66,32 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Statements = std::vector<std::string>;
+
+// A statement our code ran, with the values bound to it.
+struct Traced {
+    std::string sql;
+    QVariantList binds;
+};
+using Statements = std::vector<Traced>;
 
 QString dbPath;
 std::vector<std::string> extraPragmas;  // --pragma: tried on both connections
 const int Sampled = 64;  // members each path cycles through
 
+bool onServer() { return db::isServerAddress(dbPath); }
+
 // ------------------------------------------------------------ tracing
 
-Statements *recording = nullptr;
-
-int onTrace(unsigned type, void *, void *statement, void *text)
-{
-    if (type != SQLITE_TRACE_STMT || !recording) return 0;
-    // Statements started by triggers arrive as comments; there are none.
-    if (text && std::strncmp(static_cast<const char *>(text), "--", 2) == 0) return 0;
-    char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(statement));
-    if (sql) {
-        recording->push_back(sql);
-        sqlite3_free(sql);
-    }
-    return 0;
-}
-
-sqlite3 *ourHandle()
-{
-    const QVariant handle = db::connection().driver()->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-// Runs the path once with the hook on and returns what it sent the engine.
+// Runs the path once with the statements watched and returns what it sent
+// the engine.
 template <class F> Statements traced(F &&path)
 {
     Statements statements;
-    recording = &statements;
-    sqlite3_trace_v2(ourHandle(), SQLITE_TRACE_STMT, onTrace, nullptr);
+    db::watchStatements([&](const QString &sql, const QVariantList &binds) {
+        statements.push_back({sql.toStdString(), binds});
+    });
     path();
-    sqlite3_trace_v2(ourHandle(), 0, nullptr, nullptr);
-    recording = nullptr;
+    db::watchStatements({});
     return statements;
 }
 
@@ -107,34 +100,81 @@ bool isTransactionControl(const std::string &sql)
     return sql.rfind("BEGIN", 0) == 0 || sql.rfind("COMMIT", 0) == 0 || sql.rfind("ROLLBACK", 0) == 0;
 }
 
+bool isSelect(const std::string &sql)
+{
+    return sql.rfind("select", 0) == 0 || sql.rfind("SELECT", 0) == 0 || sql.rfind("with", 0) == 0;
+}
+
+// A bound value as the engine's text (dates as ISO text, as the drivers
+// write them).
+QByteArray valueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? "1" : "0";
+    case QMetaType::QDate: return value.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
+    default: return value.toString().toUtf8();
+    }
+}
+
 // ------------------------------------------------------------ the floor
+
+class Floor {
+public:
+    virtual ~Floor() = default;
+    // Runs the statement (prepared on its first run) and reads every
+    // column of every row.
+    virtual void run(const Traced &statement) = 0;
+    void run(const std::string &sql) { run(Traced{sql, {}}); }
+    // The engine's plan of the statement, a line per step.
+    virtual std::vector<std::string> plan(const Traced &statement) = 0;
+    // A read path: its statements one after the other.
+    void read(const Statements &statements)
+    {
+        for (const Traced &statement : statements) run(statement);
+    }
+    // An action: its statements inside one write transaction (its write
+    // lock on a server is among them).
+    void write(const Statements &statements)
+    {
+        run(begin_);
+        for (const Traced &statement : statements)
+            if (!isTransactionControl(statement.sql)) run(statement);
+        run("COMMIT");
+    }
+
+protected:
+    std::string begin_ = "BEGIN";
+};
 
 // A plain connection to the same file, set up as ours (WAL in the file,
 // full sync, waiting for other writers).
-class Floor {
+class SqliteFloor : public Floor {
 public:
-    Floor()
+    SqliteFloor()
     {
+        begin_ = "BEGIN IMMEDIATE";
         if (sqlite3_open_v2(dbPath.toUtf8().constData(), &handle_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "floor: cannot open %s\n", qPrintable(dbPath));
             std::exit(1);
         }
         sqlite3_busy_timeout(handle_, 10000);
-        run("PRAGMA synchronous=FULL");
-        for (const std::string &pragma : extraPragmas) run("PRAGMA " + pragma);
+        Floor::run("PRAGMA synchronous=FULL");
+        for (const std::string &pragma : extraPragmas) Floor::run("PRAGMA " + pragma);
     }
-    ~Floor()
+    ~SqliteFloor() override
     {
         for (auto &[sql, stmt] : prepared_) sqlite3_finalize(stmt);
         sqlite3_close(handle_);
     }
 
-    // Steps the statement (prepared on its first run) through every row
-    // reading every column, then resets it.
-    void run(const std::string &sql)
+    void run(const Traced &statement) override
     {
+        const std::string &sql = statement.sql;
         sqlite3_stmt *&stmt = prepared_[sql];
         if (!stmt && sqlite3_prepare_v2(handle_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
+        for (int i = 0; i < statement.binds.size(); ++i) bind(stmt, i + 1, statement.binds.at(i));
         int rc;
         long long sink = 0;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -151,21 +191,40 @@ public:
         if (rc != SQLITE_DONE) fail(sql);
         sqlite3_reset(stmt);
     }
-    // A read path: its statements one after the other.
-    void read(const Statements &statements)
+
+    std::vector<std::string> plan(const Traced &statement) override
     {
-        for (const std::string &sql : statements) run(sql);
-    }
-    // An action: its statements inside one write transaction.
-    void write(const Statements &statements)
-    {
-        run("BEGIN IMMEDIATE");
-        for (const std::string &sql : statements)
-            if (!isTransactionControl(sql)) run(sql);
-        run("COMMIT");
+        const std::string sql = "explain query plan " + statement.sql;
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(handle_, sql.c_str(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) fail(sql);
+        for (int i = 0; i < statement.binds.size(); ++i) bind(stmt, i + 1, statement.binds.at(i));
+        std::vector<std::string> lines;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            lines.push_back(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 3)));
+        sqlite3_finalize(stmt);
+        return lines;
     }
 
 private:
+    static void bind(sqlite3_stmt *stmt, int at, const QVariant &value)
+    {
+        if (value.isNull()) {
+            sqlite3_bind_null(stmt, at);
+            return;
+        }
+        switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool: sqlite3_bind_int64(stmt, at, value.toLongLong()); break;
+        case QMetaType::Double: sqlite3_bind_double(stmt, at, value.toDouble()); break;
+        default: {
+            const QByteArray text = valueText(value);
+            sqlite3_bind_text(stmt, at, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        }
+    }
     [[noreturn]] void fail(const std::string &sql)
     {
         std::fprintf(stderr, "floor: %s\n  %s\n", sqlite3_errmsg(handle_), sql.c_str());
@@ -175,10 +234,121 @@ private:
     std::map<std::string, sqlite3_stmt *> prepared_;
 };
 
+#ifdef CLUB_BENCH_LIBPQ
+// A plain libpq connection to the same database, each statement prepared
+// once on the server and then run by name with its values as text (one
+// round trip), every value of every row read.
+class PgFloor : public Floor {
+public:
+    PgFloor()
+    {
+        conn_ = PQconnectdb(dbPath.toUtf8().constData());
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            std::fprintf(stderr, "floor: %s", PQerrorMessage(conn_));
+            std::exit(1);
+        }
+    }
+    ~PgFloor() override { PQfinish(conn_); }
+
+    void run(const Traced &statement) override
+    {
+        const std::string &sql = statement.sql;
+        if (statement.binds.isEmpty() && !isSelect(sql)) {
+            // Transaction control, the write lock and settings.
+            check(PQexec(conn_, sql.c_str()), sql);
+            return;
+        }
+        auto it = prepared_.find(sql);
+        if (it == prepared_.end()) {
+            const std::string name = "f" + std::to_string(prepared_.size());
+            check(PQprepare(conn_, name.c_str(), numbered(sql).c_str(), 0, nullptr), sql);
+            it = prepared_.emplace(sql, name).first;
+        }
+        std::vector<QByteArray> texts;
+        std::vector<const char *> values;
+        for (const QVariant &value : statement.binds) texts.push_back(value.isNull() ? QByteArray() : valueText(value));
+        for (int i = 0; i < statement.binds.size(); ++i)
+            values.push_back(statement.binds.at(i).isNull() ? nullptr : texts[size_t(i)].constData());
+        PGresult *result =
+            PQexecPrepared(conn_, it->second.c_str(), int(values.size()), values.data(), nullptr, nullptr, 0);
+        long long sink = 0;
+        for (int r = 0; r < PQntuples(result); ++r)
+            for (int c = 0; c < PQnfields(result); ++c) sink += PQgetlength(result, r, c);
+        benchmark::DoNotOptimize(sink);
+        check(result, sql);
+    }
+
+    // The plan of the statement as prepared, with its values.
+    std::vector<std::string> plan(const Traced &statement) override
+    {
+        run(statement);
+        std::string sql = "explain execute " + prepared_.at(statement.sql);
+        if (!statement.binds.isEmpty()) {
+            sql += " (";
+            for (int i = 0; i < statement.binds.size(); ++i) {
+                if (i > 0) sql += ", ";
+                const QVariant &value = statement.binds.at(i);
+                if (value.isNull()) {
+                    sql += "null";
+                    continue;
+                }
+                const QByteArray text = valueText(value);
+                char *literal = PQescapeLiteral(conn_, text.constData(), size_t(text.size()));
+                sql += literal;
+                PQfreemem(literal);
+            }
+            sql += ")";
+        }
+        PGresult *result = PQexec(conn_, sql.c_str());
+        std::vector<std::string> lines;
+        for (int r = 0; r < PQntuples(result); ++r) lines.push_back(PQgetvalue(result, r, 0));
+        check(result, sql);
+        return lines;
+    }
+
+private:
+    // "?" placeholders as the server's "$1", "$2"...; quoted text is kept.
+    static std::string numbered(const std::string &sql)
+    {
+        std::string out;
+        bool quoted = false;
+        int n = 0;
+        for (const char c : sql) {
+            if (c == '\'') quoted = !quoted;
+            if (c == '?' && !quoted) out += "$" + std::to_string(++n);
+            else out += c;
+        }
+        return out;
+    }
+    void check(PGresult *result, const std::string &sql)
+    {
+        const ExecStatusType status = PQresultStatus(result);
+        PQclear(result);
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return;
+        std::fprintf(stderr, "floor: %s  %s\n", PQerrorMessage(conn_), sql.c_str());
+        std::exit(1);
+    }
+    PGconn *conn_ = nullptr;
+    std::map<std::string, std::string> prepared_;
+};
+#endif
+
 Floor &floorConnection()
 {
-    static Floor floor;
-    return floor;
+    static std::unique_ptr<Floor> floor;
+    if (!floor) {
+        if (onServer()) {
+#ifdef CLUB_BENCH_LIBPQ
+            floor = std::make_unique<PgFloor>();
+#else
+            std::fprintf(stderr, "floor: built without libpq\n");
+            std::exit(1);
+#endif
+        } else {
+            floor = std::make_unique<SqliteFloor>();
+        }
+    }
+    return *floor;
 }
 
 // ------------------------------------------------------------ samples
@@ -720,15 +890,15 @@ void printPlans()
     Floor &floor = floorConnection();
     auto show = [&](const std::string &name, const Statements &trace) {
         std::printf("\n== %s\n", name.c_str());
-        for (const std::string &sql : trace) {
-            if (isTransactionControl(sql)) continue;
-            const bool select = sql.rfind("select", 0) == 0 || sql.rfind("SELECT", 0) == 0;
+        for (const Traced &statement : trace) {
+            if (isTransactionControl(statement.sql)) continue;
+            const bool select = isSelect(statement.sql);
             const auto start = Clock::now();
-            if (select) floor.run(sql);
+            if (select) floor.run(statement);
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            std::printf("%8.3f ms  %.220s\n", ms, sql.c_str());
-            QSqlQuery plan = db::exec(QStringLiteral("explain query plan ") + QString::fromStdString(sql));
-            while (plan.next()) std::printf("              %s\n", qPrintable(plan.value(3).toString()));
+            std::printf("%8.3f ms  %.220s\n", ms, statement.sql.c_str());
+            if (select)
+                for (const std::string &line : floor.plan(statement)) std::printf("              %s\n", line.c_str());
         }
     };
     for (const Path &path : paths()) {
@@ -743,7 +913,8 @@ void printPlans()
 
 void printTable(const std::string &label)
 {
-    std::printf("\n%-28s %10s %10s %10s %8s %6s %6s  %s\n", ("path" + (label.empty() ? "" : " [" + label + "]")).c_str(),
+    std::printf("\n%-28s %10s %10s %10s %8s %6s %6s  %s\n",
+                ("path" + (label.empty() ? "" : " [" + label + "]") + (onServer() ? " on the server" : "")).c_str(),
                 "median ms", "p90 ms", "floor ms", "ratio", "runs", "stmts", "target");
     struct Target { const char *name; double ms; };
     const Target targets[] = {{"lookup + panel + pages", 5}, {"lookup, busiest members", 5},
@@ -767,9 +938,15 @@ void printTable(const std::string &label)
                               {"business consumption list, a year", 500}, {"coach visits list, a year", 500},
                               {"coach visits ranking, a year", 500}, {"consultant ranking, a year", 500},
                               {"service list, a year", 500}};
-    for (const Target &t : targets) {
+    // On a server each statement is a round trip over the network: the
+    // desk's three everyday paths get targets of their own there.
+    const Target serverTargets[] = {{"lookup + panel + pages", 10}, {"check-in", 10}, {"sale of 3 lines", 20}};
+    for (Target t : targets) {
         const auto it = samples.find(t.name);
         if (it == samples.end()) continue;
+        if (onServer())
+            for (const Target &server : serverTargets)
+                if (std::strcmp(server.name, t.name) == 0) t.ms = server.ms;
         const double median = percentile(it->second, 0.5);
         const double p90 = percentile(it->second, 0.9);
         const auto floorIt = samples.find(std::string(t.name) + " floor");
@@ -851,8 +1028,8 @@ int main(int argc, char **argv)
         else if (arg == "--summary" && i + 1 < argc) summary = QString::fromLocal8Bit(argv[++i]);
         else rest.push_back(argv[i]);
     }
-    if (dbPath.isEmpty() || !QFile::exists(dbPath)) {
-        std::fprintf(stderr, "usage: clubbench --db FILE [--label NAME] [--memory] [benchmark options]\n");
+    if (dbPath.isEmpty() || (!onServer() && !QFile::exists(dbPath))) {
+        std::fprintf(stderr, "usage: clubbench --db FILE|ADDRESS [--label NAME] [--memory] [benchmark options]\n");
         return 2;
     }
     const db::OpenResult opened = db::openDatabase(dbPath);
@@ -864,6 +1041,10 @@ int main(int argc, char **argv)
     session.currentOperator = deskOperator;
     session.currentRole = QStringLiteral("100001");
     app::loadParameters();
+    if (onServer() && !extraPragmas.empty()) {
+        std::fprintf(stderr, "clubbench: --pragma is for a club file\n");
+        return 2;
+    }
     for (const std::string &pragma : extraPragmas) db::exec(QStringLiteral("PRAGMA ") + QString::fromStdString(pragma));
     // A box the screens raise (none is expected) is noted, not waited on.
     ui::MessageRecorder boxes;
