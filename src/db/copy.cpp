@@ -105,6 +105,10 @@ void copyClub(const QString &from, const QString &to)
         setLastCounter(table.name, std::max(last, after));
     }
     transaction.commit();
+    // A server plans its queries by what it knows of each table's rows;
+    // after a whole club arrives at once it learns them now, not minutes
+    // later when its own housekeeping gets round to it.
+    if (engineOf(target) == Engine::Postgres) execSql(QStringLiteral("analyze"));
 }
 
 QStringList compareClubs(const QString &from, const QString &to)

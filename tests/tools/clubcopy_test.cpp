@@ -66,6 +66,11 @@ TEST_F(ClubCopyTest, TheDemoClubCopiedAwayAndBackEqualsTheOriginal)
     for (auto it = original.begin(); it != original.end(); ++it)
         EXPECT_EQ(returned.value(it.key()), it.value()) << it.key().toStdString();
 
+    // A club built and never used (as scripts/server leaves it) takes the copy.
+    const QString built = anotherDatabase();
+    ASSERT_EQ(clubdata({"init", "--db", built}, &errors), 0) << errors.toStdString();
+    ASSERT_EQ(clubdata({"copy", "--from", demo, "--to", built}, &errors), 0) << errors.toStdString();
+
     // A club is never copied over another one.
     EXPECT_EQ(clubdata({"copy", "--from", demo, "--to", back}, &errors), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("already holds a club"))) << errors.toStdString();

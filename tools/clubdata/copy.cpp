@@ -5,7 +5,11 @@
 #include "db/copy.h"
 #include "db/database.h"
 #include "db/engine.h"
+#include "db/schema.h"
+#include "db/schema_tables.h"
+#include "db/sql.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QUrl>
 
@@ -21,19 +25,40 @@ QByteArray shown(const QString &location)
     return QUrl(location).toString(QUrl::RemovePassword).toLocal8Bit();
 }
 
+// True when the open club holds only what building it put there: each
+// table exactly its first rows (a server database that scripts/server or
+// "clubdata init" has just built, where nothing was entered yet).
+bool onlyFirstRows()
+{
+    QHash<QString, qint64> seeded;
+    for (const db::schema::Seed &seed : db::schema::seeds()) seeded[QLatin1String(seed.table)] += qint64(seed.rows.size());
+    for (const QString &table : db::tableNames())
+        if (db::scalar(QStringLiteral("select count(*) from %1").arg(table)).toLongLong() != seeded.value(table))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int copyClub(const QString &from, const QString &to)
 {
     const QString source = QStringLiteral("copy source");
-    // The destination is a new club: built here, never one with data of
-    // its own.
+    // The destination is a new club: built here, or built and never used,
+    // never one with data of its own.
     const db::OpenResult target = db::openDatabase(to);
     if (!target.ok) {
         std::fprintf(stderr, "clubdata: %s: %s\n", shown(to).constData(), qPrintable(target.error));
         return 1;
     }
-    if (!target.created) {
+    bool fresh = target.created;
+    try {
+        fresh = fresh || onlyFirstRows();
+    } catch (const db::DbError &e) {
+        std::fprintf(stderr, "clubdata: %s: %s\n", shown(to).constData(), qPrintable(e.message()));
+        db::closeDatabase();
+        return 1;
+    }
+    if (!fresh) {
         std::fprintf(stderr, "clubdata: %s already holds a club; the copy goes only into a new file or an empty "
                              "server database\n",
                      shown(to).constData());
