@@ -31,6 +31,15 @@ db::Money moneyAt(const QSqlQuery &query, int column) { return db::Money::fromDb
 
 }  // namespace
 
+QString spanIds(const QString &table, const QString &alias, const QString &moment, const Span &span,
+                QVariantList &binds)
+{
+    binds << span.start << span.end << span.start << span.end;
+    return QStringLiteral(" and %1.id>=(select min(id) from %2 where %3>=? and %3<=?)"
+                          " and %1.id<=(select max(id) from %2 where %3>=? and %3<=?)")
+        .arg(alias, table, moment);
+}
+
 Span daySpan(const QDate &from, const QDate &to)
 {
     return {from.toString(dayFormat), to.toString(dayFormat) + QStringLiteral(" 23:59:59")};
@@ -64,6 +73,7 @@ db::Statement consumptionList(const BusinessFilter &filter)
     s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,") + desk::paymentKindSql(QStringLiteral("a.hx_fkfs"))
             + QStringLiteral(" as fkfs from cy_hyxf a,cy_hyxx b where a.hy_sn=b.hy_sn")
             + conditions(QStringLiteral("a.hx_rq"), QStringLiteral("a.a_name"), filter, s.binds)
+            + spanIds(QStringLiteral("cy_hyxf"), QStringLiteral("a"), QStringLiteral("hx_rq"), filter.span, s.binds)
             + QStringLiteral(" order by a.id desc");
     return s;
 }
