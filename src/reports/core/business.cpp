@@ -70,10 +70,11 @@ db::Statement paymentList(const BusinessFilter &filter)
 db::Statement consumptionList(const BusinessFilter &filter)
 {
     db::Statement s;
+    // The conditions in the order of their binds.
+    QString where = conditions(QStringLiteral("a.hx_rq"), QStringLiteral("a.a_name"), filter, s.binds);
+    where += spanIds(QStringLiteral("cy_hyxf"), QStringLiteral("a"), QStringLiteral("hx_rq"), filter.span, s.binds);
     s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,") + desk::paymentKindSql(QStringLiteral("a.hx_fkfs"))
-            + QStringLiteral(" as fkfs from cy_hyxf a,cy_hyxx b where a.hy_sn=b.hy_sn")
-            + conditions(QStringLiteral("a.hx_rq"), QStringLiteral("a.a_name"), filter, s.binds)
-            + spanIds(QStringLiteral("cy_hyxf"), QStringLiteral("a"), QStringLiteral("hx_rq"), filter.span, s.binds)
+            + QStringLiteral(" as fkfs from cy_hyxf a,cy_hyxx b where a.hy_sn=b.hy_sn") + where
             + QStringLiteral(" order by a.id desc");
     return s;
 }
