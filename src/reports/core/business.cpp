@@ -34,10 +34,20 @@ db::Money moneyAt(const QSqlQuery &query, int column) { return db::Money::fromDb
 QString spanIds(const QString &table, const QString &alias, const QString &moment, const Span &span,
                 QVariantList &binds)
 {
-    binds << span.start << span.end << span.start << span.end;
-    return QStringLiteral(" and %1.id>=(select min(id) from %2 where %3>=? and %3<=?)"
-                          " and %1.id<=(select max(id) from %2 where %3>=? and %3<=?)")
-        .arg(alias, table, moment);
+    // min(id+0): read through the moment's index; a bare min(id) lets a
+    // server walk the table's ids from the first one instead.
+    qint64 first = 1;
+    qint64 last = 0;  // no row: an empty range
+    {
+        QSqlQuery q = db::exec(QStringLiteral("select min(id+0),max(id+0) from %1 where %2>=? and %2<=?").arg(table, moment),
+                               {span.start, span.end});
+        if (q.next() && !q.value(0).isNull()) {
+            first = q.value(0).toLongLong();
+            last = q.value(1).toLongLong();
+        }
+    }
+    binds << first << last;
+    return QStringLiteral(" and %1.id>=? and %1.id<=?").arg(alias);
 }
 
 Span daySpan(const QDate &from, const QDate &to)
