@@ -905,6 +905,7 @@ void printPlans()
         const Prepared &p = prepare(path);
         if (!p.traces.empty()) show(path.name, p.traces.front());
     }
+    for (const YearTab &tab : yearTabs) show(tab.name, traced([&] { tab.run(); }));
     show("member list", traced([] { openMemberList(); }));
     memberListToTheEnd();
     show("member list to the end", traced([] { memberListToTheEnd(); }));

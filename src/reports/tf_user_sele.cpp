@@ -45,6 +45,8 @@ TF_User_Sele::TF_User_Sele(QWidget *parent) : ui::BaseDialog(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(ui::buttonRow({btnOK, btnCancel}));
+    // Wide enough for an address or a note of a few dozen characters.
+    resize(420, sizeHint().height());
     connect(btnOK, &QPushButton::clicked, this, &TF_User_Sele::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnDutyAdd, &QToolButton::clicked, this, &TF_User_Sele::btnDutyAddClick);

@@ -24,6 +24,9 @@ namespace ui {
 
 namespace {
 
+// Bars of their own colour; beyond them the colours repeat.
+constexpr int ColourSets = 36;
+
 // Colours far apart on the hue circle, so neighbouring bars differ.
 QColor barColour(int i)
 {
@@ -91,7 +94,10 @@ QString BarChart::valueText(int i) const
 
 // One stacked series with a set per bar: set i holds bar i's value in
 // category i and nothing elsewhere, so every bar has its own colour and
-// sits centred over its label.
+// sits centred over its label. Every set draws a bar in every category, so
+// a long chart (a year by day) shares its sets: set k holds the bars k,
+// k + ColourSets, ... and neighbouring bars still differ in colour, while
+// the bars drawn grow with the chart's length, not with its square.
 void BarChart::rebuild()
 {
     chart_->removeAllSeries();
@@ -108,9 +114,10 @@ void BarChart::rebuild()
         top = qMax(top, bars_[i].value);
         bottom = qMin(bottom, bars_[i].value);
     }
-    for (int i = 0; i < bars_.size(); ++i) {
+    const int sets = qMin(int(bars_.size()), ColourSets);
+    for (int i = 0; i < sets; ++i) {
         auto *set = new QBarSet(bars_[i].label);
-        for (int c = 0; c < bars_.size(); ++c) *set << (c == i ? bars_[i].value : 0.0);
+        for (int c = 0; c < bars_.size(); ++c) *set << (c % ColourSets == i ? bars_[c].value : 0.0);
         set->setColor(barColour(i));
         set->setBorderColor(barColour(i).darker(130));
         set->setLabelColor(Qt::black);

@@ -7,11 +7,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextDocument>
 
 namespace ui {
@@ -227,6 +229,13 @@ void ReportPreview::show(const QString &html, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     setupPage(printer);
     QPrintPreviewDialog dialog(&printer, parent);
+    // Most of the screen, centred, so that a page is seen whole and legible
+    // where no window manager maximizes the window.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        dialog.resize(area.width() * 9 / 10, area.height() * 9 / 10);
+        dialog.move(area.center() - dialog.rect().center());
+    }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&html](QPrinter *p) { render(html, p); });

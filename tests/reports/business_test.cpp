@@ -156,6 +156,19 @@ TEST_F(BusinessTest, OperatorFilterMatchesTheWholeName)
     EXPECT_EQ(rows(paymentList(march())), 5);
 }
 
+// The consumption list reads the period by its rows' ids too: one
+// operator's lines entered out of date order, on the period's first and
+// last second, are all listed.
+TEST_F(BusinessTest, ConsumptionListOfOneOperatorKeepsLinesEnteredOutOfDateOrder)
+{
+    saleLine("2026-03-31 23:59:59", 5, 1, "admin2");
+    saleLine("2026-03-15 10:00:00", 6, 1, "admin");
+    saleLine("2026-03-01 00:00:00", 7, 1, "admin2");
+    EXPECT_EQ(rows(consumptionList(march("admin2"))), 2);
+    EXPECT_EQ(rows(consumptionList(march("admin"))), 3);
+    EXPECT_EQ(rows(consumptionList(march())), 5);
+}
+
 TEST_F(BusinessTest, ShiftSpanCoversWholeMinutes)
 {
     const Span span = shiftSpan(QDateTime(QDate(2026, 3, 31), QTime(23, 59)), QDateTime(QDate(2026, 3, 31), QTime(23, 59)));

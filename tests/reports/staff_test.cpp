@@ -279,3 +279,25 @@ TEST_F(WorkTest, PerformanceScreenRunsTheInnerTabShownWithItsOwnFilters)
     EXPECT_EQ(screen.chart(3)->valueAxisTitle(), QStringLiteral("所有人员(单位：次)"));
     ASSERT_EQ(screen.chart(3)->bars().size(), 2);
 }
+
+// The lists of visits and served lines read a period by its rows' ids as
+// well as their moments: rows entered out of date order, on the period's
+// first and last second and just outside it, are each listed or left out
+// by their moment alone, newest entry first.
+TEST_F(WorkTest, ListsOfAPeriodKeepRowsEnteredOutOfDateOrder)
+{
+    const QStringList moments = {"2026-03-31 23:59:59", "2026-04-01 00:00:00", "2026-02-28 23:59:59",
+                                 "2026-03-01 00:00:00"};
+    for (const QString &at : moments) {
+        visit(a, at, QStringLiteral("小李"));
+        serve(a, at, QStringLiteral("小李"), 1, 10);
+    }
+    const struct {
+        WorkTab tab;
+        const char *moment;
+    } cases[] = {{WorkTab::VisitCoach, "hs_rq"}, {WorkTab::Service, "hx_rq"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(listed(workDetail(c.tab, march(QStringLiteral("小李"))), {c.moment}),
+                  QStringList({"2026-03-01 00:00:00", "2026-03-31 23:59:59"}))
+            << c.moment;
+}

@@ -93,3 +93,32 @@ TEST(BarChart, SavesAPngAndMakesAReportWithThePicture)
 
     EXPECT_FALSE(chart.savePng(dir.filePath("missing/folder/chart.png")));
 }
+
+// A year by day: each day's bar stands in its own category with its value,
+// neighbours differ in colour, and the sets are shared so that drawing
+// does not grow with the square of the days.
+TEST(BarChart, ALongChartSharesItsColoursAndKeepsEveryBar)
+{
+    ui::BarChart chart;
+    QVector<ui::ChartBar> bars;
+    for (int i = 0; i < 366; ++i) bars.push_back({QString::number(i), double(i + 1)});
+    chart.setBars(bars);
+
+    QStackedBarSeries *series = seriesOf(chart);
+    ASSERT_NE(series, nullptr);
+    EXPECT_LE(series->count(), 36);
+    QRgb previous = 0;
+    for (int c = 0; c < bars.size(); ++c) {
+        QBarSet *owner = nullptr;
+        for (QBarSet *set : series->barSets()) {
+            if (set->at(c) == 0.0) continue;
+            EXPECT_EQ(owner, nullptr) << "two bars in category " << c;
+            owner = set;
+        }
+        ASSERT_NE(owner, nullptr) << c;
+        EXPECT_EQ(owner->at(c), bars[c].value);
+        if (c > 0) EXPECT_NE(owner->color().rgb(), previous) << c;
+        previous = owner->color().rgb();
+    }
+    EXPECT_EQ(chart.valueText(365), QStringLiteral("366"));
+}

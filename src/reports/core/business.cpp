@@ -31,6 +31,25 @@ db::Money moneyAt(const QSqlQuery &query, int column) { return db::Money::fromDb
 
 }  // namespace
 
+QString spanIds(const QString &table, const QString &alias, const QString &moment, const Span &span,
+                QVariantList &binds)
+{
+    // min(id+0): read through the moment's index; a bare min(id) lets a
+    // server walk the table's ids from the first one instead.
+    qint64 first = 1;
+    qint64 last = 0;  // no row: an empty range
+    {
+        QSqlQuery q = db::exec(QStringLiteral("select min(id+0),max(id+0) from %1 where %2>=? and %2<=?").arg(table, moment),
+                               {span.start, span.end});
+        if (q.next() && !q.value(0).isNull()) {
+            first = q.value(0).toLongLong();
+            last = q.value(1).toLongLong();
+        }
+    }
+    binds << first << last;
+    return QStringLiteral(" and %1.id>=? and %1.id<=?").arg(alias);
+}
+
 Span daySpan(const QDate &from, const QDate &to)
 {
     return {from.toString(dayFormat), to.toString(dayFormat) + QStringLiteral(" 23:59:59")};
@@ -61,9 +80,11 @@ db::Statement paymentList(const BusinessFilter &filter)
 db::Statement consumptionList(const BusinessFilter &filter)
 {
     db::Statement s;
+    // The conditions in the order of their binds.
+    QString where = conditions(QStringLiteral("a.hx_rq"), QStringLiteral("a.a_name"), filter, s.binds);
+    where += spanIds(QStringLiteral("cy_hyxf"), QStringLiteral("a"), QStringLiteral("hx_rq"), filter.span, s.binds);
     s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,") + desk::paymentKindSql(QStringLiteral("a.hx_fkfs"))
-            + QStringLiteral(" as fkfs from cy_hyxf a,cy_hyxx b where a.hy_sn=b.hy_sn")
-            + conditions(QStringLiteral("a.hx_rq"), QStringLiteral("a.a_name"), filter, s.binds)
+            + QStringLiteral(" as fkfs from cy_hyxf a,cy_hyxx b where a.hy_sn=b.hy_sn") + where
             + QStringLiteral(" order by a.id desc");
     return s;
 }

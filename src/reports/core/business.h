@@ -20,6 +20,15 @@ struct Span {
     QString end;
 };
 
+// " and <alias>.id>=? and <alias>.id<=?" bound to the first and last id of
+// the rows of `table` whose `moment` lies in the span (read here, once per
+// statement). The rows of a long period are then read from the table's
+// ids: a list shown newest first by id reads its first page from the
+// period's last row on, instead of sorting every row of the period. It
+// leaves out no row of the span. Throws db::DbError.
+QString spanIds(const QString &table, const QString &alias, const QString &moment, const Span &span,
+                QVariantList &binds);
+
 // From the first day's start to the last day's 23:59:59.
 Span daySpan(const QDate &from, const QDate &to);
 // A shift from its first minute to the end of its last minute (":59").

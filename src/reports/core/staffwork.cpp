@@ -1,5 +1,7 @@
 #include "reports/core/staffwork.h"
 
+#include "reports/core/business.h"
+
 #include <QSqlQuery>
 
 namespace reports {
@@ -65,18 +67,23 @@ db::Statement workDetail(WorkTab tab, const WorkFilter &f)
                 + conditions(QStringLiteral("a.sx_rq"), QStringLiteral("a.u_name"), QStringLiteral("a.sx_name"), f, s.binds)
                 + QStringLiteral(" order by a.id desc");
         break;
-    case WorkTab::VisitCoach:
+    case WorkTab::VisitCoach: {
+        // The conditions in the order of their binds.
+        QString where = conditions(QStringLiteral("a.hs_rq"), QStringLiteral("a.hs_jl"), {}, f, s.binds);
+        where += spanIds(QStringLiteral("cy_hysk"), QStringLiteral("a"), QStringLiteral("hs_rq"), daySpan(f.from, f.to), s.binds);
         s.sql = QStringLiteral("select a.*,b.hy_name,b.hy_note,1 as skcs from cy_hysk a,cy_hyxx b "
                                "where a.hy_sn=b.hy_sn and a.hs_jl<>''")
-                + conditions(QStringLiteral("a.hs_rq"), QStringLiteral("a.hs_jl"), {}, f, s.binds)
-                + QStringLiteral(" order by a.id desc");
+                + where + QStringLiteral(" order by a.id desc");
         break;
-    case WorkTab::Service:
+    }
+    case WorkTab::Service: {
+        QString where = conditions(QStringLiteral("a.hx_rq"), QStringLiteral("a.u_name"), {}, f, s.binds);
+        where += spanIds(QStringLiteral("cy_hyxf"), QStringLiteral("a"), QStringLiteral("hx_rq"), daySpan(f.from, f.to), s.binds);
         s.sql = QStringLiteral("select a.*,b.hy_name,c.g_name from cy_hyxf a,cy_hyxx b,cy_goods c "
                                "where a.hy_sn=b.hy_sn and a.g_sn=c.g_sn and a.u_name<>''")
-                + conditions(QStringLiteral("a.hx_rq"), QStringLiteral("a.u_name"), {}, f, s.binds)
-                + QStringLiteral(" order by a.id desc");
+                + where + QStringLiteral(" order by a.id desc");
         break;
+    }
     }
     return s;
 }
