@@ -114,6 +114,7 @@ QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &col
 TF_Hygl_Prin::TF_Hygl_Prin(QWidget *parent) : ui::BaseDialog(parent)
 {
     setWindowTitle(QStringLiteral("打印设置"));
+    resize(640, 460);  // both lists whole
     selectedList = ui::named(new QListWidget, "selectedList");
     availableList = ui::named(new QListWidget, "availableList");
     auto *selectedGroup = new QGroupBox(QStringLiteral("已选项目"));

@@ -7,11 +7,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTextDocument>
 
 namespace ui {
@@ -227,6 +229,9 @@ void ReportPreview::show(const QString &html, QWidget *parent)
     QPrinter printer(QPrinter::HighResolution);
     setupPage(printer);
     QPrintPreviewDialog dialog(&printer, parent);
+    // Nearly the whole screen where no window manager maximizes it.
+    if (const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        dialog.resize(screen->availableSize() * 9 / 10);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&html](QPrinter *p) { render(html, p); });
