@@ -6,6 +6,7 @@
 #include "db/sql.h"
 #include "members/core/staff.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace members {
@@ -43,10 +44,16 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-// Adds the staff member with the duty when no one of that name has it yet.
-void addStaffOnce(const QString &name, const QString &duty)
+// The staff an import has found on the list (or added), by duty and name:
+// a sheet names the same few coaches on many rows.
+using StaffSeen = QSet<std::pair<QString, QString>>;
+
+// Adds the staff member with the duty when no one of that name has it yet;
+// notes the name in `checked` once it is on the list.
+void addStaffOnce(const QString &name, const QString &duty, const StaffSeen &seen, StaffSeen &checked)
 {
-    if (name.isEmpty()) return;
+    if (name.isEmpty() || seen.contains({duty, name})) return;
+    checked.insert({duty, name});
     if (db::exists(QStringLiteral("select u_name from cy_user where du_sn=? and u_name=?"), {duty, name})) return;
     db::execSql(QStringLiteral("insert into cy_user (u_sn,u_name,u_jm,u_zt,du_sn) values (?,?,?,?,?)"),
                 {db::getNextSn(QStringLiteral("cy_user"), QStringLiteral("u_sn")), name, db::getShortCode(name),
@@ -54,8 +61,10 @@ void addStaffOnce(const QString &name, const QString &duty)
 }
 
 // Checks one sheet row and, unless refused, writes its member (and the
-// coach and consultant it names, when new) in the caller's transaction.
-RowOutcome importRow(const Sheet &sheet, int row, const QHash<QString, int> &columns, const ImportRequest &request)
+// coach and consultant it names, when new) in the caller's transaction;
+// the staff it finds or adds go into `checked`.
+RowOutcome importRow(const Sheet &sheet, int row, const QHash<QString, int> &columns, const ImportRequest &request,
+                     const StaffSeen &seen, StaffSeen &checked)
 {
     const QString name = mappedCell(sheet, row, columns, "hy_name");
     const QString card = mappedCell(sheet, row, columns, "hy_bh");
@@ -94,8 +103,8 @@ RowOutcome importRow(const Sheet &sheet, int row, const QHash<QString, int> &col
          (sex.isEmpty() || sex == QStringLiteral("男")) ? QStringLiteral("男") : QStringLiteral("女"),
          birthday.isEmpty() ? request.today.toString(QStringLiteral("MM-dd")) : birthday, mappedText("hy_tele"),
          mappedText("hy_mobile"), mappedText("hy_jl"), mappedText("hy_hjgw")});
-    addStaffOnce(mappedCell(sheet, row, columns, "hy_jl"), duty::coach);
-    addStaffOnce(mappedCell(sheet, row, columns, "hy_hjgw"), duty::consultant);
+    addStaffOnce(mappedCell(sheet, row, columns, "hy_jl"), duty::coach, seen, checked);
+    addStaffOnce(mappedCell(sheet, row, columns, "hy_hjgw"), duty::consultant, seen, checked);
     return warning.isEmpty() ? RowOutcome{2, QStringLiteral("导入成功")} : RowOutcome{1, warning};
 }
 
@@ -208,6 +217,7 @@ ImportSummary importMembers(const Sheet &sheet, const QHash<QString, int> &colum
     // One commit per member: cheap for the length of the import, made
     // durable all at once at its end.
     db::RelaxedCommits relaxed;
+    StaffSeen staffSeen;  // found or added by a committed row
     for (int i = 0; i < preview.size(); ++i) {
         const PreviewRow &p = preview.at(i);
         RowOutcome &outcome = summary.outcomes[i];
@@ -223,10 +233,12 @@ ImportSummary importMembers(const Sheet &sheet, const QHash<QString, int> &colum
         // The member and its preview row's outcome commit together, so the
         // preview never tells otherwise than the member list.
         try {
+            StaffSeen checked;
             db::Transaction transaction;
-            outcome = importRow(sheet, p.sheetRow, columns, request);
+            outcome = importRow(sheet, p.sheetRow, columns, request, staffSeen, checked);
             writeOutcome();
             transaction.commit();
+            staffSeen.unite(checked);
             if (outcome.image != 3) ++summary.imported;
         } catch (const db::DbError &error) {
             // The row's transaction rolled back; its outcome alone is written.
