@@ -5,12 +5,15 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QSqlQuery>
 #include <QSqlResult>
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace db {
 namespace {
@@ -379,6 +382,62 @@ void setLastCounter(const QString &table, qint64 last)
     }
     if (execSql(QStringLiteral("update sqlite_sequence set seq=? where name=?"), {last, table}) == 0)
         execSql(QStringLiteral("insert into sqlite_sequence (name, seq) values (?, ?)"), {table, last});
+}
+
+// ---- bulk writes
+
+RelaxedCommits::RelaxedCommits()
+{
+    // A transaction's safety level cannot change inside it, and its commit
+    // belongs to its caller.
+    if (inWriteTransaction()) return;
+    const QSqlDatabase database = connection();
+    if (engineOf(database) == Engine::Postgres) {
+        const QString now = getScalar(QStringLiteral("select current_setting('synchronous_commit')"));
+        static const QRegularExpression word(QStringLiteral("^[a-z_]+$"));
+        if (now == QLatin1String("off") || !word.match(now).hasMatch()) return;
+        run(database, QStringLiteral("set synchronous_commit to off"));
+        restore_ << QStringLiteral("set synchronous_commit to '%1'").arg(now);
+        return;
+    }
+    if (getScalar(QStringLiteral("PRAGMA journal_mode")).compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) return;
+    const int now = scalar(QStringLiteral("PRAGMA synchronous")).toInt();  // 2 FULL, 3 EXTRA
+    if (now <= 1) return;
+    const int checkpoint = scalar(QStringLiteral("PRAGMA wal_autocheckpoint")).toInt();
+    run(database, QStringLiteral("PRAGMA synchronous=NORMAL"));
+    restore_ << QStringLiteral("PRAGMA synchronous=%1").arg(now);
+    // Every commit of the bulk rewrites the same index pages; folding the
+    // log into the file less often writes each of them once per fold.
+    run(database, QStringLiteral("PRAGMA wal_autocheckpoint=20000"));
+    restore_ << QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(checkpoint);
+}
+
+RelaxedCommits::~RelaxedCommits()
+{
+    try {
+        finish();
+    } catch (const DbError &error) {
+        qWarning("the bulk write's full durability could not be restored: %s", qPrintable(error.message()));
+    }
+}
+
+void RelaxedCommits::finish()
+{
+    if (restore_.isEmpty()) return;
+    const QSqlDatabase database = connection();
+    for (const QString &statement : std::exchange(restore_, QStringList())) run(database, statement);
+    // One durable commit that writes: its flush of the log (the WAL file, the
+    // server's log) takes every earlier commit of the bulk to the disk. On a
+    // file the commit then folds the log into the file.
+    Transaction transaction;
+    if (engineOf(database) == Engine::Postgres) {
+        scalar(QStringLiteral("select txid_current()"));  // gives the commit a record to flush
+    } else {
+        // Rewrites the file's header page with its own value.
+        const qint64 version = scalar(QStringLiteral("PRAGMA user_version")).toLongLong();
+        execSql(QStringLiteral("PRAGMA user_version=%1").arg(version));
+    }
+    transaction.commit();
 }
 
 }  // namespace db

@@ -155,4 +155,33 @@ qint64 lastCounter(const QString &table);
 // Sets the table's counter so that the next row gets an id above `last`.
 void setLastCounter(const QString &table, qint64 last);
 
+// ---- bulk writes
+
+// For the length of a bulk write of many small transactions (the member
+// import, one transaction per member): the connection's commits reach the
+// disk less eagerly, and full durability comes back when the guard ends,
+// whatever ends it, followed by one durable commit, so that every commit of
+// the bulk is on the disk from then on. On a file in WAL mode a commit skips
+// its sync (synchronous=NORMAL: a power cut may lose the last commits but
+// never damages the file) and the log is folded into the file every 80 MB
+// rather than every 4 MB (the durable commit at the end folds it in); a file
+// in another journal mode keeps its full sync, where the relaxed setting
+// could damage it. On a server the session's
+// commits do not wait for the log's flush (synchronous_commit off). Nothing
+// is relaxed inside a write transaction (its commit is its caller's).
+class RelaxedCommits {
+public:
+    RelaxedCommits();
+    ~RelaxedCommits();
+    RelaxedCommits(const RelaxedCommits &) = delete;
+    RelaxedCommits &operator=(const RelaxedCommits &) = delete;
+    // Restores the setting and makes the bulk durable now. Throws DbError.
+    void finish();
+    // True while the commits are relaxed.
+    bool relaxed() const { return !restore_.isEmpty(); }
+
+private:
+    QStringList restore_;  // the statements that restore the settings
+};
+
 }  // namespace db

@@ -111,25 +111,14 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Hyxf, btn_Hk, btn_Zhuxiao, btn_Export, btn_Exit}) buttons->addWidget(b);
     buttons->addStretch();
 
-    // "导入": the member import wizard; the list shows the new members after it.
-    {
-        auto *btn_Import = button(QStringLiteral("导入"), "btn_Import");
-        buttons->insertWidget(buttons->indexOf(btn_Export), btn_Import);
-        connect(btn_Import, &QPushButton::clicked, this, [this] {
-            static QPointer<TF_Hygl_Import> screen;
-            TF_Hygl_Import *dialog = ui::keptScreen(screen, this);
-            dialog->prepare();
-            dialog->exec();
-            search();
-        });
-    }
-    // "打印": the listed members with the columns the operator chooses.
-    {
-        auto *btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
-        buttons->insertWidget(buttons->indexOf(btn_Export) + 1, btn_Prin);
-        connect(btn_Prin, &QPushButton::clicked, this,
-                [this] { openMemberPrint(this, {grid_->sql(), grid_->binds()}); });
-    }
+    // "导入": the member import wizard; "打印": the listed members with the
+    // columns the operator chooses. Both need no right.
+    btn_Import = button(QStringLiteral("导入"), "btn_Import");
+    buttons->insertWidget(buttons->indexOf(btn_Export), btn_Import);
+    connect(btn_Import, &QPushButton::clicked, this, &TF_Hygl::openImport);
+    btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
+    buttons->insertWidget(buttons->indexOf(btn_Export) + 1, btn_Prin);
+    connect(btn_Prin, &QPushButton::clicked, this, &TF_Hygl::printList);
 
     grid_ = new ui::ListGrid;
     grid_->setObjectName(QStringLiteral("cxGrid"));
@@ -177,11 +166,15 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     mnuModi = action(menu_, QStringLiteral("修改会员(&U)"), "mnuModi");
     mnuDele = action(menu_, QStringLiteral("删除会员(&V)"), "mnuDele");
     mnuZhuxiao = action(menu_, QStringLiteral("注销(&W)"), "mnuZhuxiao");
+    mnuPrin = action(menu_, QStringLiteral("打印(&X)"), "mnuPrin");
+    mnuImport = action(menu_, QStringLiteral("导入(&Y)"), "mnuImport");
     mnuExport = action(menu_, QStringLiteral("导出(&Z)"), "mnuExport");
     connect(mnuAdd, &QAction::triggered, this, &TF_Hygl::add);
     connect(mnuModi, &QAction::triggered, this, &TF_Hygl::modify);
     connect(mnuDele, &QAction::triggered, this, &TF_Hygl::remove);
     connect(mnuZhuxiao, &QAction::triggered, this, &TF_Hygl::toggleCancel);
+    connect(mnuPrin, &QAction::triggered, this, &TF_Hygl::printList);
+    connect(mnuImport, &QAction::triggered, this, &TF_Hygl::openImport);
     connect(mnuExport, &QAction::triggered, this, &TF_Hygl::exportList);
 
     auto *layout = new QVBoxLayout(this);
@@ -256,10 +249,27 @@ QMenu *TF_Hygl::popupMenu()
     mnuAdd->setEnabled(btn_Add->isEnabled());
     mnuModi->setEnabled(btn_Modi->isEnabled());
     mnuDele->setEnabled(btn_Dele->isEnabled());
+    mnuPrin->setEnabled(btn_Prin->isEnabled());
+    mnuImport->setEnabled(btn_Import->isEnabled());
     mnuExport->setEnabled(btn_Export->isEnabled());
     const bool cancelled = grid_->rowCount() > 0 && grid_->currentValue(QStringLiteral("hy_status")).toInt() == 2;
     mnuZhuxiao->setText(cancelled ? QStringLiteral("取消注销") : QStringLiteral("注销"));
     return menu_;
+}
+
+void TF_Hygl::openImport()
+{
+    static QPointer<TF_Hygl_Import> screen;
+    TF_Hygl_Import *dialog = ui::keptScreen(screen, this);
+    dialog->prepare();
+    dialog->exec();
+    search();
+}
+
+void TF_Hygl::printList()
+{
+    if (grid_->rowCount() == 0) return;
+    openMemberPrint(this, {grid_->sql(), grid_->binds()});
 }
 
 QString TF_Hygl::currentSn()

@@ -46,6 +46,8 @@ private:
     void changeCard();
     void toggleCancel();
     void exportList();
+    void openImport();
+    void printList();
     QString currentSn();
 
     QLineEdit *tKey;
@@ -56,12 +58,16 @@ private:
     QPushButton *btn_Hyxf;
     QPushButton *btn_Dele;
     QPushButton *btn_Export;
+    QPushButton *btn_Import;
+    QPushButton *btn_Prin;
     ui::ListGrid *grid_;
     QMenu *menu_;
     QAction *mnuAdd;
     QAction *mnuModi;
     QAction *mnuDele;
     QAction *mnuZhuxiao;
+    QAction *mnuPrin;
+    QAction *mnuImport;
     QAction *mnuExport;
 };
 

@@ -2,11 +2,14 @@
 
 #include "db/clock.h"
 #include "db/money.h"
+#include "members/core/cardtypes.h"
+#include "members/core/memberrecords.h"
 #include "ui/action.h"
 #include "ui/messages.h"
 #include "ui/report.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPointer>
@@ -79,24 +82,39 @@ QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &col
         captions << c.caption;
         right << isMoney(c.field);
     }
+    // Rows of a list that reads the member table alone (the coaching
+    // overview's) carry the card type's key and the status number: the type's
+    // name and the status text are looked up here.
+    QHash<QString, QString> typeNames;
+    for (const db::KeyText &type : cardTypeItems()) typeNames.insert(type.key.toLower(), type.text);
     QVector<QStringList> cells;
     QSqlQuery q = db::exec(rows.sql, rows.binds);
+    const QSqlRecord record = q.record();
+    const bool ownTypeName = record.indexOf(QStringLiteral("hk_name")) >= 0;
+    const bool ownStatus = record.indexOf(QStringLiteral("status")) >= 0;
     while (q.next()) {
         QStringList line;
         for (const PrintItem &c : columns) {
-            const QVariant v = q.record().indexOf(c.field) >= 0 ? q.value(c.field) : QVariant();
-            line << (isMoney(c.field) ? db::Money::fromDb(v).toFixed2() : v.toString());
+            QString text;
+            if (c.field == QLatin1String("hk_name") && !ownTypeName)
+                text = typeNames.value(q.value(QStringLiteral("hk_sn")).toString().toLower());
+            else if (c.field == QLatin1String("status") && !ownStatus)
+                text = statusText(q.value(QStringLiteral("hy_status")).toInt());
+            else if (record.indexOf(c.field) >= 0)
+                text = isMoney(c.field) ? db::Money::fromDb(q.value(c.field)).toFixed2() : q.value(c.field).toString();
+            line << text;
         }
         cells << line;
     }
+    // The printout has no footer: the rows alone under their headers.
     return ui::tableReportHtml(QStringLiteral("会员情况统计表"),
-                               {QStringLiteral("打印日期：") + db::Clock::todayText()}, captions, cells,
-                               {QStringLiteral("记录数：%1").arg(cells.size())}, right);
+                               {QStringLiteral("打印日期：") + db::Clock::todayText()}, captions, cells, {}, right);
 }
 
 TF_Hygl_Prin::TF_Hygl_Prin(QWidget *parent) : ui::BaseDialog(parent)
 {
     setWindowTitle(QStringLiteral("打印设置"));
+    resize(640, 460);  // both lists whole
     selectedList = ui::named(new QListWidget, "selectedList");
     availableList = ui::named(new QListWidget, "availableList");
     auto *selectedGroup = new QGroupBox(QStringLiteral("已选项目"));

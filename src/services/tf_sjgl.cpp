@@ -1,6 +1,7 @@
 #include "services/tf_sjgl.h"
 
 #include "db/clock.h"
+#include "members/tf_hygl_prin.h"
 #include "services/tf_sjgl_buy.h"
 #include "services/tf_sjgl_change.h"
 #include "services/tf_sjgl_xf.h"
@@ -493,10 +494,12 @@ void TF_Sjgl::print3()
     ui::printGrid(cxGrid3, report, this);
 }
 
+// The members of the tab's list, with the member columns the operator
+// chooses in the print layout dialog.
 void TF_Sjgl::print4()
 {
     if (cxGrid41->rowCount() == 0) return;
-    ui::printGrid(cxGrid41, comNr->currentText(), this);
+    members::openMemberPrint(this, {cxGrid41->sql(), cxGrid41->binds()});
 }
 
 void TF_Sjgl::keyPressEvent(QKeyEvent *event)

@@ -265,6 +265,62 @@ TEST_F(ImportTest, RefusalsOfNamesAndMissingCardNumbers)
     EXPECT_EQ(summary.failed, 2);
 }
 
+// A row whose writes the database rejects half-way (its new coach) leaves
+// neither its member nor its number behind; the rows around it land.
+TEST_F(ImportTest, RowTheDatabaseRejectsRollsBackAlone)
+{
+    refuseWrites("no_staff", "before insert", "cy_user", "staff refused");
+    Sheet sheet;
+    sheet.headers = {"会员姓名", "健身教练", "性别"};
+    sheet.rows = {{"甲", "", "男"}, {"乙", "新教练", "男"}, {"丙", "", "男"}};
+    const QHash<QString, int> columns = mappedColumns(mapHeaders(sheet.headers));
+    const QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
+    const ImportSummary summary = importMembers(sheet, columns, preview, {"01", true, false, QDate(2026, 3, 15)});
+    EXPECT_EQ(summary.text(), "导入完毕\n\n共3条记录\n\n成功导入2条\n\n失败1条\n\n取消导入0条");
+    EXPECT_EQ(queryRows("select hy_bh,hy_name from cy_hyxx where hk_sn='01' and hy_bh like 'HY%' order by hy_bh"),
+              "HY100001|甲\nHY100002|丙");
+    EXPECT_EQ(queryRows("select id_image from cy_importdata order by id"), "1\n3\n1");
+    const QString failed = db::getScalar("select id_status from cy_importdata where id_image=3");
+    EXPECT_TRUE(failed.startsWith("导入失败,") && failed.contains("staff refused")) << failed.toStdString();
+}
+
+// A member and its preview row's outcome are written together: when the
+// outcome cannot be written, the member is not imported either.
+TEST_F(ImportTest, MemberIsNotImportedWithoutItsOutcome)
+{
+    refuseWrites("no_outcome", "before update", "cy_importdata", "outcome refused");
+    Sheet sheet;
+    sheet.headers = {"会员姓名"};
+    sheet.rows = {{"甲"}};
+    const QHash<QString, int> columns = mappedColumns(mapHeaders(sheet.headers));
+    const QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
+    EXPECT_THROW(importMembers(sheet, columns, preview, {"01", true, false, QDate(2026, 3, 15)}), db::DbError);
+    EXPECT_EQ(db::getScalar("select count(*) from cy_hyxx where hy_name='甲'"), "0");
+}
+
+// The import's commits skip the disk's sync while it runs; the full setting
+// is back at its end, also when the import is cut short.
+TEST_F(ImportTest, CommitsAreFullyDurableAgainAfterTheImport)
+{
+    const QString setting = DbTest::onServer() ? "select current_setting('synchronous_commit')" : "PRAGMA synchronous";
+    const QString full = db::getScalar(setting);
+    Sheet sheet;
+    sheet.headers = {"会员姓名"};
+    sheet.rows = {{"甲"}, {"乙"}};
+    const QHash<QString, int> columns = mappedColumns(mapHeaders(sheet.headers));
+    const QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
+    QStringList during;
+    importMembers(sheet, columns, preview, {"01", true, false, QDate(2026, 3, 15)},
+                  [&](int, int) { during << db::getScalar(setting); });
+    EXPECT_EQ(during, QStringList({DbTest::onServer() ? "off" : "1", DbTest::onServer() ? "off" : "1"}));
+    EXPECT_EQ(db::getScalar(setting), full);
+    EXPECT_THROW(importMembers(sheet, columns, preview, {"01", true, false, QDate(2026, 3, 15)},
+                               [](int, int) { throw db::DbError("stopped"); }),
+                 db::DbError);
+    EXPECT_EQ(db::getScalar(setting), full);
+    EXPECT_EQ(db::getScalar("select count(*) from cy_hyxx where hy_name='甲'"), "2");
+}
+
 // A second sheet, a missing row and a skipped cell; a shared string in
 // runs with a phonetic guide, inline strings, and numbers in date, time and
 // plain styles.

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QFileInfo>
 
 using namespace members;
@@ -332,6 +333,47 @@ TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
     EXPECT_TRUE(menu->findChild<QAction *>(QStringLiteral("mnuDele"))->isEnabled());
     // "导入" needs no right.
     EXPECT_TRUE(child<QPushButton>(&list, "btn_Import")->isEnabled());
+}
+
+// The menu's print and import items do what their buttons do, under the
+// most limited rights; printing needs listed members.
+TEST_F(MemberScreenTest, ListMenuPrintsAndImports)
+{
+    db::execSql(QStringLiteral("update cy_role set hygl='1000000000000' where r_sn='100001'"));
+    addMember(QStringLiteral("K1"), QStringLiteral("张三"));
+    TF_Hygl list;
+    list.activate();
+    QMenu *menu = list.popupMenu();
+    QStringList captions;
+    for (QAction *a : menu->actions()) captions << a->text();
+    EXPECT_EQ(captions, QStringList({"增加会员(&T)", "修改会员(&U)", "删除会员(&V)", "注销", "打印(&X)", "导入(&Y)",
+                                     "导出(&Z)"}));
+    QAction *print = menu->findChild<QAction *>(QStringLiteral("mnuPrin"));
+    QAction *import = menu->findChild<QAction *>(QStringLiteral("mnuImport"));
+    EXPECT_TRUE(print->isEnabled());
+    EXPECT_TRUE(import->isEnabled());
+
+    QStringList opened;
+    const auto record = [&opened](QDialog *d) { opened << d->windowTitle(); };
+    onNextModal(record);
+    print->trigger();
+    onNextModal(record);
+    import->trigger();
+    EXPECT_EQ(opened, QStringList({"打印设置", "导入会员信息"}));
+
+    child<QLineEdit>(&list, "tKey")->setText(QStringLiteral("无此人"));
+    list.search();
+    ASSERT_EQ(list.grid()->rowCount(), 0);
+    // A dialog that opened now would be closed by this timer (gone with the
+    // list when none does).
+    QTimer::singleShot(50, &list, [&opened] {
+        if (auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened << d->windowTitle();
+            d->reject();
+        }
+    });
+    print->trigger();
+    EXPECT_EQ(opened.size(), 2);
 }
 
 TEST_F(MemberScreenTest, ListDeleteAsksThenRemovesMemberAndPayments)

@@ -1,5 +1,6 @@
 #include "members/tf_hygl_prin.h"
 
+#include "db/sql.h"
 #include "support/testdb.h"
 #include "modal.h"
 #include "ui/report.h"
@@ -70,4 +71,25 @@ TEST_F(DbTest, PrintedMemberListCarriesTheChosenColumns)
     EXPECT_TRUE(out.contains(QRegularExpression("李\\s+KXY\\s+0\\.00"))) << out.toStdString();
     EXPECT_FALSE(out.contains("张三"));
     EXPECT_FALSE(out.contains("女"));
+}
+
+// Rows read from the member table alone (the coaching overview's) print
+// the card type's name and the status text all the same; the printout has
+// no footer.
+TEST_F(DbTest, PrintedMemberRowsWithoutTypeNameOrStatusText)
+{
+    db::execSql("insert into cy_hyklx (hk_sn,hk_name) values ('01','年卡')");
+    addMember(TestMember().cardNo("KXY").name("张三").type("01").status(2));
+    const QString html = memberPrintHtml({"select a.* from cy_hyxx a order by a.hy_sn", {}},
+                                         {{"会员卡号", "hy_bh"}, {"会员类型", "hk_name"}, {"会员状态", "status"}});
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("list.pdf");
+    ASSERT_EQ(ui::printHtmlToPdf(html, pdf), "");
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(20000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QRegularExpression("KXY\\s+年卡\\s+注销")))
+        << out.toStdString();
+    EXPECT_FALSE(out.contains("记录数")) << out.toStdString();
 }

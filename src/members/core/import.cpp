@@ -6,6 +6,7 @@
 #include "db/sql.h"
 #include "members/core/staff.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 namespace members {
@@ -43,14 +44,68 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-// Adds the staff member with the duty when no one of that name has it yet.
-void addStaffOnce(const QString &name, const QString &duty)
+// The staff an import has found on the list (or added), by duty and name:
+// a sheet names the same few coaches on many rows.
+using StaffSeen = QSet<std::pair<QString, QString>>;
+
+// Adds the staff member with the duty when no one of that name has it yet;
+// notes the name in `checked` once it is on the list.
+void addStaffOnce(const QString &name, const QString &duty, const StaffSeen &seen, StaffSeen &checked)
 {
-    if (name.isEmpty()) return;
+    if (name.isEmpty() || seen.contains({duty, name})) return;
+    checked.insert({duty, name});
     if (db::exists(QStringLiteral("select u_name from cy_user where du_sn=? and u_name=?"), {duty, name})) return;
     db::execSql(QStringLiteral("insert into cy_user (u_sn,u_name,u_jm,u_zt,du_sn) values (?,?,?,?,?)"),
                 {db::getNextSn(QStringLiteral("cy_user"), QStringLiteral("u_sn")), name, db::getShortCode(name),
                  QStringLiteral("正常"), duty});
+}
+
+// Checks one sheet row and, unless refused, writes its member (and the
+// coach and consultant it names, when new) in the caller's transaction;
+// the staff it finds or adds go into `checked`.
+RowOutcome importRow(const Sheet &sheet, int row, const QHash<QString, int> &columns, const ImportRequest &request,
+                     const StaffSeen &seen, StaffSeen &checked)
+{
+    const QString name = mappedCell(sheet, row, columns, "hy_name");
+    const QString card = mappedCell(sheet, row, columns, "hy_bh");
+    const QString birthday = mappedCell(sheet, row, columns, "hy_sr");
+    const QString joined = mappedCell(sheet, row, columns, "hy_jrrq");
+    const QString sex = mappedCell(sheet, row, columns, "hy_sex");
+    QString warning;
+    if (birthday.isEmpty()) warning = QStringLiteral("生日为空，将使用默认日期!");
+    if (joined.isEmpty()) warning = QStringLiteral("加入日期为空，将使用默认日期!");
+    if (sex.isEmpty()) warning = QStringLiteral("性别为空，将使用默认性别!");
+    if (name.isEmpty()) return {3, QStringLiteral("导入失败,会员名称不能为空!")};
+    if (!request.autoNumber && card.isEmpty()) return {3, QStringLiteral("导入失败,会员卡号不能为空!")};
+    if (!request.autoNumber
+        && db::exists(QStringLiteral("select hy_name from cy_hyxx where hy_bh=?") + db::rowLock(), {card}))
+        return {3, QStringLiteral("导入失败,会员卡号不能重复!")};
+    if (request.uniqueNames
+        && db::exists(QStringLiteral("select hy_name from cy_hyxx where hy_name=?") + db::rowLock(), {name}))
+        return {3, QStringLiteral("导入失败,会员名称已经存在!")};
+    const QString sn = db::getNextSn(memberTable, QStringLiteral("hy_sn"));
+    const QString number = request.autoNumber ? db::getNextCardNo(memberTable, QStringLiteral("hy_bh")) : card;
+    const auto mappedText = [&](const char *field) {
+        return isMapped(columns, field) ? QVariant(mappedCell(sheet, row, columns, field))
+                                        : QVariant(QMetaType(QMetaType::QString));
+    };
+    db::execSql(
+        QStringLiteral("insert into cy_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hy_mm,hy_status,hk_sn,hy_jf,hy_zhje,"
+                       "hy_ye,hy_zje,hy_jrrq,hy_kkrq,hy_dqrq,hy_xfcs,hy_note,hy_fd,hy_yxcs,hy_yxts,hy_sex,hy_sr,"
+                       "hy_tele,hy_mobile,hy_address,hy_jl,hy_hjgw,yg_sn,hy_jsr,js_name,hy_pic,hy_zcsj) values "
+                       "(?,'',?,?,?,'',0,?,?,?,0,?,?,?,?,0,?,'',0,0,?,?,?,?,'',?,?,'','','','',0)"),
+        {sn, number, name, db::getShortCode(name), request.cardType,
+         amountOf(mappedCell(sheet, row, columns, "hy_jf")), amountOf(mappedCell(sheet, row, columns, "hy_zhje")),
+         amountOf(mappedCell(sheet, row, columns, "hy_zje")),
+         joined.isEmpty() ? request.today.toString(QStringLiteral("yyyy-MM-dd")) : joined,
+         textOrNull(mappedCell(sheet, row, columns, "hy_kkrq")), textOrNull(mappedCell(sheet, row, columns, "hy_dqrq")),
+         mappedText("hy_note"),
+         (sex.isEmpty() || sex == QStringLiteral("男")) ? QStringLiteral("男") : QStringLiteral("女"),
+         birthday.isEmpty() ? request.today.toString(QStringLiteral("MM-dd")) : birthday, mappedText("hy_tele"),
+         mappedText("hy_mobile"), mappedText("hy_jl"), mappedText("hy_hjgw")});
+    addStaffOnce(mappedCell(sheet, row, columns, "hy_jl"), duty::coach, seen, checked);
+    addStaffOnce(mappedCell(sheet, row, columns, "hy_hjgw"), duty::consultant, seen, checked);
+    return warning.isEmpty() ? RowOutcome{2, QStringLiteral("导入成功")} : RowOutcome{1, warning};
 }
 
 }  // namespace
@@ -159,6 +214,10 @@ ImportSummary importMembers(const Sheet &sheet, const QHash<QString, int> &colum
     ImportSummary summary;
     summary.total = preview.size();
     summary.outcomes.resize(preview.size());
+    // One commit per member: cheap for the length of the import, made
+    // durable all at once at its end.
+    db::RelaxedCommits relaxed;
+    StaffSeen staffSeen;  // found or added by a committed row
     for (int i = 0; i < preview.size(); ++i) {
         const PreviewRow &p = preview.at(i);
         RowOutcome &outcome = summary.outcomes[i];
@@ -167,70 +226,30 @@ ImportSummary importMembers(const Sheet &sheet, const QHash<QString, int> &colum
             if (progress) progress(i + 1, preview.size());
             continue;
         }
-        const int row = p.sheetRow;
-        const QString name = mappedCell(sheet, row, columns, "hy_name");
-        const QString card = mappedCell(sheet, row, columns, "hy_bh");
-        const QString birthday = mappedCell(sheet, row, columns, "hy_sr");
-        const QString joined = mappedCell(sheet, row, columns, "hy_jrrq");
-        const QString sex = mappedCell(sheet, row, columns, "hy_sex");
-        QString warning;
-        if (birthday.isEmpty()) warning = QStringLiteral("生日为空，将使用默认日期!");
-        if (joined.isEmpty()) warning = QStringLiteral("加入日期为空，将使用默认日期!");
-        if (sex.isEmpty()) warning = QStringLiteral("性别为空，将使用默认性别!");
+        const auto writeOutcome = [&] {
+            db::execSql(QStringLiteral("update cy_importdata set id_image=?,id_status=? where id=?"),
+                        {outcome.image, outcome.status, p.id});
+        };
+        // The member and its preview row's outcome commit together, so the
+        // preview never tells otherwise than the member list.
         try {
-            if (name.isEmpty()) {
-                outcome = {3, QStringLiteral("导入失败,会员名称不能为空!")};
-            } else if (!request.autoNumber && card.isEmpty()) {
-                outcome = {3, QStringLiteral("导入失败,会员卡号不能为空!")};
-            } else {
-                db::Transaction transaction;
-                if (!request.autoNumber
-                    && db::exists(QStringLiteral("select hy_name from cy_hyxx where hy_bh=?") + db::rowLock(), {card})) {
-                    outcome = {3, QStringLiteral("导入失败,会员卡号不能重复!")};
-                } else if (request.uniqueNames
-                           && db::exists(QStringLiteral("select hy_name from cy_hyxx where hy_name=?") + db::rowLock(),
-                                         {name})) {
-                    outcome = {3, QStringLiteral("导入失败,会员名称已经存在!")};
-                } else {
-                    const QString sn = db::getNextSn(memberTable, QStringLiteral("hy_sn"));
-                    const QString number =
-                        request.autoNumber ? db::getNextCardNo(memberTable, QStringLiteral("hy_bh")) : card;
-                    const QString coach = mappedCell(sheet, row, columns, "hy_jl");
-                    const QString consultant = mappedCell(sheet, row, columns, "hy_hjgw");
-                    const auto mappedText = [&](const char *field) {
-                        return isMapped(columns, field) ? QVariant(mappedCell(sheet, row, columns, field))
-                                                        : QVariant(QMetaType(QMetaType::QString));
-                    };
-                    db::execSql(
-                        QStringLiteral(
-                            "insert into cy_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hy_mm,hy_status,hk_sn,hy_jf,hy_zhje,"
-                            "hy_ye,hy_zje,hy_jrrq,hy_kkrq,hy_dqrq,hy_xfcs,hy_note,hy_fd,hy_yxcs,hy_yxts,hy_sex,hy_sr,"
-                            "hy_tele,hy_mobile,hy_address,hy_jl,hy_hjgw,yg_sn,hy_jsr,js_name,hy_pic,hy_zcsj) values "
-                            "(?,'',?,?,?,'',0,?,?,?,0,?,?,?,?,0,?,'',0,0,?,?,?,?,'',?,?,'','','','',0)"),
-                        {sn, number, name, db::getShortCode(name), request.cardType,
-                         amountOf(mappedCell(sheet, row, columns, "hy_jf")),
-                         amountOf(mappedCell(sheet, row, columns, "hy_zhje")),
-                         amountOf(mappedCell(sheet, row, columns, "hy_zje")),
-                         joined.isEmpty() ? request.today.toString(QStringLiteral("yyyy-MM-dd")) : joined,
-                         textOrNull(mappedCell(sheet, row, columns, "hy_kkrq")),
-                         textOrNull(mappedCell(sheet, row, columns, "hy_dqrq")), mappedText("hy_note"),
-                         (sex.isEmpty() || sex == QStringLiteral("男")) ? QStringLiteral("男") : QStringLiteral("女"),
-                         birthday.isEmpty() ? request.today.toString(QStringLiteral("MM-dd")) : birthday,
-                         mappedText("hy_tele"), mappedText("hy_mobile"), mappedText("hy_jl"), mappedText("hy_hjgw")});
-                    addStaffOnce(coach, duty::coach);
-                    addStaffOnce(consultant, duty::consultant);
-                    transaction.commit();
-                    outcome = warning.isEmpty() ? RowOutcome{2, QStringLiteral("导入成功")} : RowOutcome{1, warning};
-                    ++summary.imported;
-                }
-            }
+            StaffSeen checked;
+            db::Transaction transaction;
+            outcome = importRow(sheet, p.sheetRow, columns, request, staffSeen, checked);
+            writeOutcome();
+            transaction.commit();
+            staffSeen.unite(checked);
+            if (outcome.image != 3) ++summary.imported;
         } catch (const db::DbError &error) {
+            // The row's transaction rolled back; its outcome alone is written.
             outcome = {3, QStringLiteral("导入失败,") + error.message()};
+            db::Transaction transaction;
+            writeOutcome();
+            transaction.commit();
         }
-        db::execSql(QStringLiteral("update cy_importdata set id_image=?,id_status=? where id=?"),
-                    {outcome.image, outcome.status, p.id});
         if (progress) progress(i + 1, preview.size());
     }
+    relaxed.finish();
     summary.failed = summary.total - summary.imported - summary.cancelled;
     return summary;
 }

@@ -79,8 +79,11 @@ struct ImportSummary {
 // its running number and card number; a refused row or a row the database
 // rejects is reported with its reason and the others go on. Coaches and
 // consultants named in the sheet and not yet on the staff list are added.
-// Each outcome is written to cy_importdata. progress(done, total) is called
-// after every row.
+// Each outcome is written to cy_importdata in its member's transaction (a
+// row the database rejects gets its outcome in a transaction of its own).
+// The commits skip the disk's sync while the import runs and are made
+// durable together before it returns (db::RelaxedCommits).
+// progress(done, total) is called after every row.
 ImportSummary importMembers(const Sheet &sheet, const QHash<QString, int> &columns,
                             const QVector<PreviewRow> &preview, const ImportRequest &request,
                             const std::function<void(int, int)> &progress = {});
