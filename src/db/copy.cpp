@@ -9,12 +9,17 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace db {
 namespace {
 
 // Rows read from the source at a time: a club's largest ledgers do not sit
 // in memory whole.
 constexpr int PageRows = 5000;
+// Values bound to one insert at most: well within what either engine takes
+// in one statement.
+constexpr int BatchValues = 2000;
 
 struct CopiedTable {
     QString name;
@@ -71,12 +76,29 @@ void copyClub(const QString &from, const QString &to)
     Transaction transaction;
     for (const CopiedTable &table : copiedTables()) {
         execSql(QStringLiteral("delete from %1").arg(table.name));
-        QStringList marks;
-        for (int i = 0; i < table.columns.size(); ++i) marks << QStringLiteral("?");
-        QSqlQuery insert(target);
-        if (!insert.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                                .arg(table.name, table.columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
-            throw DbError(target, insert.lastError());
+        // Rows go in by batches, many to a statement: on a server each
+        // statement is a round trip.
+        const int columns = int(table.columns.size());
+        const int batchRows = std::max(1, BatchValues / columns);
+        auto insertOf = [&](int rows) {
+            QStringList marks;
+            for (int i = 0; i < columns; ++i) marks << QStringLiteral("?");
+            const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            QStringList values;
+            for (int r = 0; r < rows; ++r) values << row;
+            QSqlQuery insert(target);
+            if (!insert.prepare(QStringLiteral("insert into %1 (%2) values %3")
+                                    .arg(table.name, table.columns.join(QLatin1Char(',')), values.join(QLatin1Char(',')))))
+                throw DbError(target, insert.lastError());
+            return insert;
+        };
+        QSqlQuery fullBatch = insertOf(batchRows);
+        QVariantList pending;
+        auto flush = [&](QSqlQuery &insert) {
+            for (int i = 0; i < pending.size(); ++i) insert.bindValue(i, pending.at(i));
+            if (!insert.exec()) throw DbError(target, insert.lastError());
+            pending.clear();
+        };
         QSqlQuery read(source);
         read.setForwardOnly(true);
         if (!read.prepare(QStringLiteral("select %1 from %2 where id > ? order by id limit %3")
@@ -89,13 +111,17 @@ void copyClub(const QString &from, const QString &to)
             if (!read.exec()) throw DbError(source, read.lastError());
             int rows = 0;
             while (read.next()) {
-                for (int i = 0; i < table.columns.size(); ++i) insert.bindValue(i, read.value(i));
-                if (!insert.exec()) throw DbError(target, insert.lastError());
+                for (int i = 0; i < columns; ++i) pending << read.value(i);
+                if (pending.size() == batchRows * columns) flush(fullBatch);
                 after = read.value(0).toLongLong();
                 ++rows;
             }
             read.finish();
             if (rows < PageRows) break;
+        }
+        if (!pending.isEmpty()) {
+            QSqlQuery lastBatch = insertOf(int(pending.size()) / columns);
+            flush(lastBatch);
         }
         qint64 last = 0;
         {

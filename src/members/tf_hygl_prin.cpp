@@ -6,17 +6,23 @@
 #include "members/core/memberrecords.h"
 #include "ui/action.h"
 #include "ui/messages.h"
+#include "ui/listgrid.h"
 #include "ui/report.h"
 
 #include <QGroupBox>
 #include <QHash>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QListWidget>
 #include <QPointer>
+#include <QSet>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace members {
 
@@ -74,7 +80,7 @@ QVector<PrintItem> defaultPrintAvailable()
             item("健身需求", "js_name"),  item("备注说明", "hy_note")};
 }
 
-QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &columns)
+QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &columns, const QVector<int> &widths)
 {
     QStringList captions;
     QVector<bool> right;
@@ -108,13 +114,14 @@ QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &col
     }
     // The printout has no footer: the rows alone under their headers.
     return ui::tableReportHtml(QStringLiteral("会员情况统计表"),
-                               {QStringLiteral("打印日期：") + db::Clock::todayText()}, captions, cells, {}, right);
+                               {QStringLiteral("打印日期：") + db::Clock::todayText()}, captions, cells, {}, right,
+                               widths);
 }
 
 TF_Hygl_Prin::TF_Hygl_Prin(QWidget *parent) : ui::BaseDialog(parent)
 {
     setWindowTitle(QStringLiteral("打印设置"));
-    resize(640, 460);  // both lists whole
+    resize(760, 640);  // both lists and the print grid
     selectedList = ui::named(new QListWidget, "selectedList");
     availableList = ui::named(new QListWidget, "availableList");
     auto *selectedGroup = new QGroupBox(QStringLiteral("已选项目"));
@@ -138,8 +145,13 @@ TF_Hygl_Prin::TF_Hygl_Prin(QWidget *parent) : ui::BaseDialog(parent)
     lists->addWidget(selectedGroup);
     lists->addLayout(middle);
     lists->addWidget(availableGroup);
+    printGrid = ui::named(new ui::ListGrid, "printGrid");
+    printGrid->view()->horizontalHeader()->setSectionsMovable(true);
+    auto *gridGroup = new QGroupBox(QStringLiteral("可在下面修改打印宽度和排列顺序"));
+    (new QVBoxLayout(gridGroup))->addWidget(printGrid);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(lists);
+    layout->addLayout(lists, 2);
+    layout->addWidget(gridGroup, 3);
     layout->addLayout(ui::buttonRow({btnPrin, btnExit}));
 }
 
@@ -148,11 +160,101 @@ void TF_Hygl_Prin::prepare(const db::Statement &rows)
     rows_ = rows;
     fill(selectedList, defaultPrintSelected());
     fill(availableList, defaultPrintAvailable());
+    // Every member column, in the lists' first order; rows that carry the
+    // card type's key and the status number alone show their texts.
+    QHash<QString, QString> typeNames;
+    ui::runAction(this, [&] {
+        for (const db::KeyText &type : cardTypeItems()) typeNames.insert(type.key.toLower(), type.text);
+    });
+    QVector<ui::GridColumn> columns;
+    for (const PrintItem &item : defaultPrintSelected() + defaultPrintAvailable()) {
+        ui::GridColumn column{item.field, item.caption};
+        if (isMoney(item.field)) column.kind = ui::ColumnKind::Decimal;
+        if (item.field == QLatin1String("hy_jrrq") || item.field == QLatin1String("hy_kkrq")
+            || item.field == QLatin1String("hy_dqrq")) {
+            column.kind = ui::ColumnKind::Date;
+            column.width = 96;
+        }
+        if (item.field == QLatin1String("hk_name"))
+            column.rowText = [typeNames](const auto &row) {
+                const QVariant own = row(QStringLiteral("hk_name"));
+                return own.isValid() ? own.toString() : typeNames.value(row(QStringLiteral("hk_sn")).toString().toLower());
+            };
+        if (item.field == QLatin1String("status"))
+            column.rowText = [](const auto &row) {
+                const QVariant own = row(QStringLiteral("status"));
+                return own.isValid() ? own.toString() : statusText(row(QStringLiteral("hy_status")).toInt());
+            };
+        column.visible = false;
+        columns << column;
+    }
+    QHeaderView *header = printGrid->view()->horizontalHeader();
+    printGrid->setColumns(columns);
+    for (int logical = 0; logical < columns.size(); ++logical)
+        header->moveSection(header->visualIndex(logical), logical);
+    ui::runAction(this, [&] { printGrid->setQuery(rows.sql, rows.binds); });
+    setColumns();
 }
 
-void TF_Hygl_Prin::btnAddClick() { moveTicked(availableList, selectedList); }
+void TF_Hygl_Prin::setColumns()
+{
+    QSet<QString> chosen;
+    for (const PrintItem &item : selectedItems()) chosen.insert(item.field);
+    QHeaderView *header = printGrid->view()->horizontalHeader();
+    const QVector<ui::GridColumn> columns = printGrid->columns();
+    // The grid sets its columns' first widths again as it shows or hides
+    // one: the widths the operator gave are kept.
+    QVector<int> widths;
+    for (int logical = 0; logical < columns.size(); ++logical)
+        widths << (header->isSectionHidden(logical) ? 0 : header->sectionSize(logical));
+    struct KeepWidths {
+        QHeaderView *header;
+        const QVector<int> &widths;
+        ~KeepWidths()
+        {
+            for (int logical = 0; logical < widths.size(); ++logical)
+                if (widths.at(logical) > 0 && !header->isSectionHidden(logical))
+                    header->resizeSection(logical, widths.at(logical));
+        }
+    } keep{header, widths};
+    for (int logical = 0; logical < columns.size(); ++logical)
+        if (!chosen.contains(columns.at(logical).field)) printGrid->setColumnVisible(columns.at(logical).field, false);
+    for (const PrintItem &item : selectedItems()) {
+        const int logical = int(std::find_if(columns.begin(), columns.end(),
+                                             [&](const ui::GridColumn &c) { return c.field == item.field; })
+                                - columns.begin());
+        if (logical >= columns.size() || !header->isSectionHidden(logical)) continue;
+        printGrid->setColumnVisible(item.field, true);
+        header->moveSection(header->visualIndex(logical), header->count() - 1);
+    }
+}
 
-void TF_Hygl_Prin::btnDeleClick() { moveTicked(selectedList, availableList); }
+QVector<PrintItem> TF_Hygl_Prin::printedItems(QVector<int> *widths) const
+{
+    const QHeaderView *header = printGrid->view()->horizontalHeader();
+    const QVector<ui::GridColumn> &columns = printGrid->columns();
+    QVector<PrintItem> out;
+    if (widths) widths->clear();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (logical < 0 || logical >= columns.size() || header->isSectionHidden(logical)) continue;
+        out << PrintItem{columns.at(logical).caption, columns.at(logical).field};
+        if (widths) *widths << header->sectionSize(logical);
+    }
+    return out;
+}
+
+void TF_Hygl_Prin::btnAddClick()
+{
+    moveTicked(availableList, selectedList);
+    setColumns();
+}
+
+void TF_Hygl_Prin::btnDeleClick()
+{
+    moveTicked(selectedList, availableList);
+    setColumns();
+}
 
 QVector<PrintItem> TF_Hygl_Prin::selectedItems() const
 {
@@ -168,7 +270,9 @@ void TF_Hygl_Prin::btnPrinClick()
     bool any = false;
     if (!ui::runAction(this, [&] {
             any = db::exists(rows_.sql, rows_.binds);
-            if (any) html = memberPrintHtml(rows_, selectedItems());
+            QVector<int> widths;
+            const QVector<PrintItem> items = printedItems(&widths);
+            if (any) html = memberPrintHtml(rows_, items, widths);
         }))
         return;
     if (any) ui::ReportPreview::show(html, this);

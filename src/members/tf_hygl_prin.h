@@ -6,6 +6,10 @@
 
 class QListWidget;
 
+namespace ui {
+class ListGrid;
+}
+
 namespace members {
 
 // A printable member column: caption and field.
@@ -17,8 +21,10 @@ struct PrintItem {
 QVector<PrintItem> defaultPrintSelected();
 QVector<PrintItem> defaultPrintAvailable();
 // The member rows of the statement as a printed table of the columns, in
-// their order, titled "会员情况统计表". Throws db::DbError.
-QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &columns);
+// their order and with their widths' shares of the page (none: even),
+// titled "会员情况统计表". Throws db::DbError.
+QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &columns,
+                        const QVector<int> &widths = {});
 
 // "打印设置": the operator chooses and orders the member columns to print
 // from the rows of the calling list, and previews them.
@@ -33,13 +39,23 @@ public:
     void btnAddClick();
     // ">>": the ticked selected items back to the end of the available list.
     void btnDeleClick();
-    // "预览": the chosen columns of the rows in the report preview.
+    // "预览": the chosen columns of the rows in the report preview, as the
+    // print grid shows them.
     void btnPrinClick();
     QVector<PrintItem> selectedItems() const;
+    // The columns as the print grid shows them: the chosen ones in the
+    // grid's order (the operator may drag a column's header), with their
+    // widths on screen.
+    QVector<PrintItem> printedItems(QVector<int> *widths = nullptr) const;
+    ui::ListGrid *grid() const { return printGrid; }
 
 private:
+    // The grid shows the chosen columns; one just chosen goes to the right.
+    void setColumns();
+
     QListWidget *selectedList;
     QListWidget *availableList;
+    ui::ListGrid *printGrid;
     db::Statement rows_;
 };
 

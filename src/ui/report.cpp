@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace ui {
 namespace {
 
@@ -75,7 +77,7 @@ QVariant total(const QVector<QVector<QVariant>> &rows, int at)
 
 QString tableReportHtml(const QString &title, const QStringList &headerLines, const QStringList &captions,
                         const QVector<QStringList> &rows, const QStringList &footerLines,
-                        const QVector<bool> &rightAligned)
+                        const QVector<bool> &rightAligned, const QVector<int> &widths)
 {
     QString html;
     html += QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>");
@@ -83,7 +85,13 @@ QString tableReportHtml(const QString &title, const QStringList &headerLines, co
     for (const QString &line : headerLines) html += QStringLiteral("<p>%1</p>").arg(line.toHtmlEscaped());
     html += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
                            "style=\"border-collapse:collapse\"><thead><tr>");
-    for (const QString &caption : captions) html += QStringLiteral("<th>%1</th>").arg(caption.toHtmlEscaped());
+    int totalWidth = 0;
+    for (int i = 0; i < captions.size(); ++i) totalWidth += std::max(0, widths.value(i));
+    for (int i = 0; i < captions.size(); ++i) {
+        const QString width = totalWidth > 0 ? QStringLiteral(" width=\"%1%\"").arg(std::max(1, widths.value(i) * 100 / totalWidth))
+                                             : QString();
+        html += QStringLiteral("<th%1>%2</th>").arg(width, captions.at(i).toHtmlEscaped());
+    }
     html += QStringLiteral("</tr></thead>");
     for (const QStringList &row : rows) {
         html += QStringLiteral("<tr>");

@@ -28,10 +28,11 @@ struct GridReport {
 };
 
 // A titled table. Cells are plain texts (escaped here); rightAligned marks
-// the columns of numbers.
+// the columns of numbers; widths, when given, are the columns' shares of
+// the page width (any unit: pixels of a grid on screen, say).
 QString tableReportHtml(const QString &title, const QStringList &headerLines, const QStringList &captions,
                         const QVector<QStringList> &rows, const QStringList &footerLines,
-                        const QVector<bool> &rightAligned = {});
+                        const QVector<bool> &rightAligned = {}, const QVector<int> &widths = {});
 
 // The grid's whole query as a report; throws db::DbError.
 QString gridReportHtml(ListGrid *grid, const GridReport &report);

@@ -3,8 +3,11 @@
 #include "db/sql.h"
 #include "support/testdb.h"
 #include "modal.h"
+#include "ui/listgrid.h"
 #include "ui/report.h"
 
+#include <QHeaderView>
+#include <QTableView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -92,4 +95,46 @@ TEST_F(DbTest, PrintedMemberRowsWithoutTypeNameOrStatusText)
     EXPECT_TRUE(out.contains(QRegularExpression("KXY\\s+年卡\\s+注销")))
         << out.toStdString();
     EXPECT_FALSE(out.contains("记录数")) << out.toStdString();
+}
+
+// The printout follows the print grid: a column dragged to the front
+// prints first, a column just chosen prints last, a column taken away does
+// not print, and a wider column gets a larger share of the page.
+TEST_F(DbTest, PrintFollowsTheGridsOrderAndWidths)
+{
+    addMember(TestMember().cardNo("KXY").name("张三").set("hy_hjgw", "小李"));
+    TF_Hygl_Prin dialog;
+    dialog.prepare(memberRows);
+    EXPECT_EQ(dialog.grid()->rowCount(), 1);
+    QHeaderView *header = dialog.grid()->view()->horizontalHeader();
+    const auto logicalOf = [&](const QString &field) {
+        const auto &columns = dialog.grid()->columns();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).field == field) return i;
+        return -1;
+    };
+    header->moveSection(header->visualIndex(logicalOf("hy_name")), 0);
+    header->resizeSection(logicalOf("hy_bh"), 300);
+    tick(child<QListWidget>(&dialog, "availableList"), "会籍顾问");
+    child<QPushButton>(&dialog, "btnAdd")->click();
+    tick(child<QListWidget>(&dialog, "selectedList"), "开卡日期");
+    child<QPushButton>(&dialog, "btnDele")->click();
+
+    QStringList fields;
+    QVector<int> widths;
+    for (const PrintItem &item : dialog.printedItems(&widths)) fields << item.field;
+    EXPECT_EQ(fields, QStringList({"hy_name", "hy_bh", "hk_name", "hy_jrrq", "hy_hjgw"}));
+    EXPECT_EQ(widths.value(1), 300);
+
+    ui::PreviewRecorder previews;
+    child<QPushButton>(&dialog, "btnPrin")->click();
+    ASSERT_EQ(previews.shown.size(), 1);
+    const QString html = previews.shown.first();
+    EXPECT_LT(html.indexOf("会员姓名"), html.indexOf("会员卡号"));
+    EXPECT_LT(html.indexOf("加入日期"), html.indexOf("会籍顾问"));
+    EXPECT_FALSE(html.contains("开卡日期"));
+    EXPECT_TRUE(html.contains(QRegularExpression("width=\"(\\d+)%\">会员卡号")));
+    const int cardShare = QRegularExpression("width=\"(\\d+)%\">会员卡号").match(html).captured(1).toInt();
+    const int nameShare = QRegularExpression("width=\"(\\d+)%\">会员姓名").match(html).captured(1).toInt();
+    EXPECT_GT(cardShare, nameShare);
 }
