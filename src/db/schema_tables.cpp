@@ -230,6 +230,9 @@ const std::vector<Index> &indexes()
         {"cy_hyxf", "hx_rq"},
         {"cy_hyxf", "g_sn"},
         {"cy_hyxf", "dh_id"},
+        // The stock list's quantity sold of every goods is summed from this
+        // index alone.
+        {"cy_hyxf", "g_sn,hx_sl"},
         {"cy_hygd", "hy_sn,hg_rq"},
         {"cy_hygd", "hg_rq"},
         {"cy_hygd", "g_sn"},

@@ -32,7 +32,8 @@ QString classCondition(const QString &m, const QString &classSn, QVariantList &b
 db::Statement stockList(const QString &classSn, const QString &key, bool showDisabled)
 {
     // Goods never sold are listed too, with 0 sold: the list answers what is
-    // in stock, whether or not it has moved.
+    // in stock, whether or not it has moved. The quantities sold are summed
+    // from the (g_sn,hx_sl) index of the sales lines alone.
     db::Statement s;
     s.sql = QStringLiteral("select a.*,b.gc_name,COALESCE(c.xssl,0) as xssl from cy_goods a "
                            "inner join cy_goodsclass b on a.gc_sn=b.gc_sn "

@@ -87,10 +87,18 @@ QVector<StatBar> renewalChart(const Period &period, Grouping grouping)
 
 db::Statement visitList(const Period &period, const QString &keyword, const QString &consultant)
 {
+    // The list runs newest record first. Besides the dates, the records are
+    // held between the lowest and the highest id of the period's visits
+    // (two reads of the date index): the engine then walks the records
+    // backwards from the newest and stops at the first page, instead of
+    // sorting every visit of the period by id. The bounds drop no visit of
+    // the period, even one stored out of date order.
     db::Statement s;
     s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_hjgw,c.hk_name from cy_hysk a,cy_hyxx b,cy_hyklx c "
-                           "where a.hy_sn=b.hy_sn and b.hk_sn=c.hk_sn and a.hs_rq>=? and a.hs_rq<=?");
-    s.binds << period.start() << period.end();
+                           "where a.hy_sn=b.hy_sn and b.hk_sn=c.hk_sn and a.hs_rq>=? and a.hs_rq<=? "
+                           "and a.id>=(select min(v.id) from cy_hysk v where v.hs_rq>=? and v.hs_rq<=?) "
+                           "and a.id<=(select max(v.id) from cy_hysk v where v.hs_rq>=? and v.hs_rq<=?)");
+    s.binds << period.start() << period.end() << period.start() << period.end() << period.start() << period.end();
     s.sql += memberCondition(QStringLiteral("b."), keyword, s.binds);
     s.sql += consultantCondition(QStringLiteral("b."), consultant, s.binds);
     s.sql += QStringLiteral(" order by a.id desc");
@@ -99,17 +107,24 @@ db::Statement visitList(const Period &period, const QString &keyword, const QStr
 
 db::Statement visitTotals(const Period &period, const QString &keyword, const QString &consultant, bool onePerDay)
 {
+    // One row per member with a visit in the period, in number order: the
+    // members are walked by their number and each one's visits are counted
+    // in the (hy_sn,hs_rq) index alone, so the first page needs only the
+    // first members, and the count and sum one seek per member. The rows
+    // are wrapped in a derived table because the count column carries the
+    // period's dates: the list is then paged by position, never by a key
+    // condition that would drop that column.
+    const QString counted = onePerDay ? QStringLiteral("count(distinct substr(v.hs_rq,1,10))") : QStringLiteral("count(*)");
     db::Statement s;
-    const QString counted = onePerDay
-        ? QStringLiteral("(select hy_sn,count(*) as num from (select distinct hy_sn,substr(hs_rq,1,10) as hsrq "
-                         "from cy_hysk where hs_rq>=? and hs_rq<=?) d group by hy_sn)")
-        : QStringLiteral("(select hy_sn,count(*) as num from cy_hysk where hs_rq>=? and hs_rq<=? group by hy_sn)");
-    s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_hjgw,c.hk_name from ") + counted
-            + QStringLiteral(" a,cy_hyxx b,cy_hyklx c where a.hy_sn=b.hy_sn and b.hk_sn=c.hk_sn");
-    s.binds << period.start() << period.end();
+    s.sql = QStringLiteral("select * from (select b.hy_sn,(select %1 from cy_hysk v where v.hy_sn=b.hy_sn and "
+                           "v.hs_rq>=? and v.hs_rq<=?) as num,b.hy_bh,b.hy_name,b.hy_hjgw,c.hk_name "
+                           "from cy_hyxx b,cy_hyklx c where b.hk_sn=c.hk_sn "
+                           "and exists (select 1 from cy_hysk w where w.hy_sn=b.hy_sn and w.hs_rq>=? and w.hs_rq<=?)")
+                .arg(counted);
+    s.binds << period.start() << period.end() << period.start() << period.end();
     s.sql += memberCondition(QStringLiteral("b."), keyword, s.binds);
     s.sql += consultantCondition(QStringLiteral("b."), consultant, s.binds);
-    s.sql += QStringLiteral(" order by a.hy_sn");
+    s.sql += QStringLiteral(") t order by hy_sn");
     return s;
 }
 
