@@ -1,5 +1,6 @@
 #include "reports/core/memberstats.h"
 
+#include "db/engine.h"
 #include "db/money.h"
 #include "db/routines.h"
 
@@ -87,18 +88,16 @@ QVector<StatBar> renewalChart(const Period &period, Grouping grouping)
 
 db::Statement visitList(const Period &period, const QString &keyword, const QString &consultant)
 {
-    // The list runs newest record first. Besides the dates, the records are
-    // held between the lowest and the highest id of the period's visits
-    // (two reads of the date index): the engine then walks the records
-    // backwards from the newest and stops at the first page, instead of
-    // sorting every visit of the period by id. The bounds drop no visit of
-    // the period, even one stored out of date order.
+    // Newest record first; the engine may need the period's id bounds to
+    // read the first page without sorting the whole period.
     db::Statement s;
     s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_hjgw,c.hk_name from cy_hysk a,cy_hyxx b,cy_hyklx c "
-                           "where a.hy_sn=b.hy_sn and b.hk_sn=c.hk_sn and a.hs_rq>=? and a.hs_rq<=? "
-                           "and a.id>=(select min(v.id) from cy_hysk v where v.hs_rq>=? and v.hs_rq<=?) "
-                           "and a.id<=(select max(v.id) from cy_hysk v where v.hs_rq>=? and v.hs_rq<=?)");
-    s.binds << period.start() << period.end() << period.start() << period.end() << period.start() << period.end();
+                           "where a.hy_sn=b.hy_sn and b.hk_sn=c.hk_sn and a.hs_rq>=? and a.hs_rq<=?");
+    s.binds << period.start() << period.end();
+    const db::Statement bounds =
+        db::idBoundsOfPeriod(QStringLiteral("a"), QStringLiteral("cy_hysk"), QStringLiteral("hs_rq"), period.start(), period.end());
+    s.sql += bounds.sql;
+    s.binds += bounds.binds;
     s.sql += memberCondition(QStringLiteral("b."), keyword, s.binds);
     s.sql += consultantCondition(QStringLiteral("b."), consultant, s.binds);
     s.sql += QStringLiteral(" order by a.id desc");
