@@ -633,22 +633,38 @@ void showList(const db::Statement &s)
     benchmark::DoNotOptimize(grid.footerText().size());
 }
 
-void statRenewalList(const Sample &) { showList(reports::renewalList(lastYear(), QString(), QString())); }
-void statRenewalTotals(const Sample &) { showList(reports::renewalTotals(lastYear(), QString())); }
+// A list whose window shows footer sums: read in a grid with those sums,
+// as the window reads it (one grid per set of sums, kept for the run).
+void showList(const db::Statement &s, const QStringList &sumFields)
+{
+    static auto *grids = new std::map<QString, ui::ListGrid *>;
+    ui::ListGrid *&grid = (*grids)[sumFields.join(QLatin1Char(','))];
+    if (!grid) {
+        QVector<ui::GridSum> sums;
+        for (const QString &field : sumFields) sums.append({field, field});
+        grid = new ui::ListGrid;
+        grid->setSums(sums);
+    }
+    grid->setQuery(s.sql, s.binds);
+    benchmark::DoNotOptimize(grid->footerText().size());
+}
+
+void statRenewalList(const Sample &) { showList(reports::renewalList(lastYear(), QString(), QString()), {"jfje", "xf_yhje", "xf_je"}); }
+void statRenewalTotals(const Sample &) { showList(reports::renewalTotals(lastYear(), QString()), {"zje", "xfcs"}); }
 void statRenewalChart(const Sample &) { benchmark::DoNotOptimize(reports::renewalChart(lastYear(), reports::Grouping::Month).size()); }
 void statVisitList(const Sample &) { showList(reports::visitList(lastYear(), QString(), QString())); }
-void statVisitTotals(const Sample &) { showList(reports::visitTotals(lastYear(), QString(), QString(), true)); }
+void statVisitTotals(const Sample &) { showList(reports::visitTotals(lastYear(), QString(), QString(), true), {"num"}); }
 void statVisitMonths(const Sample &) { benchmark::DoNotOptimize(reports::visitMonthChart(lastYear(), QString(), true).size()); }
 void statNotSeen(const Sample &) { showList(reports::membersNotSeen(30, db::Clock::today(), QString(), QString())); }
 void statTraffic(const Sample &) { benchmark::DoNotOptimize(reports::trafficChart(lastYear(), reports::Traffic::CardType).size()); }
 void statInClub(const Sample &) { showList(reports::membersInClub(db::Clock::today(), QString())); }
-void statConsumption(const Sample &) { showList(reports::consumptionList(lastYear(), QString(), QString())); }
-void statRedemptions(const Sample &) { showList(reports::redemptionList(lastYear(), QString())); }
-void statStock(const Sample &) { showList(goods::stockList(QString(), QString(), false)); }
-void statMovements(const Sample &) { showList(goods::movementList(lastYearOfGoods(), QString())); }
-void statPurchases(const Sample &) { showList(goods::purchaseLines(lastYearOfGoods(), QString())); }
-void statSalesLines(const Sample &) { showList(goods::salesLines(lastYearOfGoods(), QString(), QString())); }
-void statSalesTotals(const Sample &) { showList(goods::salesTotals(lastYearOfGoods(), QString(), QString())); }
+void statConsumption(const Sample &) { showList(reports::consumptionList(lastYear(), QString(), QString()), {"hx_sl", "hx_zje"}); }
+void statRedemptions(const Sample &) { showList(reports::redemptionList(lastYear(), QString()), {"hy_jf", "dh_sl", "dh_jf"}); }
+void statStock(const Sample &) { showList(goods::stockList(QString(), QString(), false), {"g_kc", "xssl"}); }
+void statMovements(const Sample &) { showList(goods::movementList(lastYearOfGoods(), QString()), {"g_kc", "sl", "zje"}); }
+void statPurchases(const Sample &) { showList(goods::purchaseLines(lastYearOfGoods(), QString()), {"j_sl", "j_zje", "g_kc"}); }
+void statSalesLines(const Sample &) { showList(goods::salesLines(lastYearOfGoods(), QString(), QString()), {"hx_sl", "hx_zje"}); }
+void statSalesTotals(const Sample &) { showList(goods::salesTotals(lastYearOfGoods(), QString(), QString()), {"xssl"}); }
 
 // ------------------------------------------------------------ benchmarks
 

@@ -186,6 +186,20 @@ bool hasTrigramIndex(const QSqlDatabase &connection)
 
 bool nullsSortFirst() { return currentEngine() == Engine::Sqlite; }
 
+Statement idBoundsOfPeriod(const QString &alias, const QString &table, const QString &dateColumn,
+                           const QString &from, const QString &to)
+{
+    Statement s;
+    if (currentEngine() == Engine::Postgres) return s;
+    // id+0: the bound is read from the date index, not looked for by walking
+    // the ledger in id order.
+    s.sql = QStringLiteral(" and %1.id>=(select min(v.id+0) from %2 v where v.%3>=? and v.%3<=?)"
+                           " and %1.id<=(select max(v.id+0) from %2 v where v.%3>=? and v.%3<=?)")
+                .arg(alias, table, dateColumn);
+    s.binds << from << to << from << to;
+    return s;
+}
+
 DbError::Kind errorKind(const QSqlDatabase &connection, const QSqlError &error)
 {
     if (connection.driverName() == QLatin1String("QPSQL")) return postgresErrorKind(error.nativeErrorCode());

@@ -84,6 +84,18 @@ bool hasTrigramIndex(const QSqlDatabase &connection);
 // the values of the order's columns.
 bool nullsSortFirst();
 
+// ---- the period of a ledger listed in id order
+
+// A condition (" and ...", with its bound values) that keeps the rows of
+// `alias` (a ledger `table`) between the lowest and the highest id of the
+// rows whose dateColumn lies from `from` to `to`; it drops none of them.
+// SQLite plans without statistics of the data and would sort every row of
+// the period to list its newest first; held between the ids, it reads them
+// backwards by id and stops at the first page. PostgreSQL weighs both ways
+// by its statistics, and the bounds would only mislead it: empty there.
+Statement idBoundsOfPeriod(const QString &alias, const QString &table, const QString &dateColumn,
+                           const QString &from, const QString &to);
+
 // ---- statements and errors
 
 // The kind of fault of an error the engine of the connection reported.

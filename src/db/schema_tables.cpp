@@ -192,6 +192,9 @@ const std::vector<Index> &indexes()
         {"cy_hyxx", "hy_fsn"},
         {"cy_hyxx", "hy_dqrq"},
         {"cy_hyxx", "yg_sn"},
+        // A visit joined to its member's card type reads the member's number
+        // and type from this index alone, not from the member's whole row.
+        {"cy_hyxx", "hy_sn,hk_sn"},
         {"cy_jsxq", "js_sn", Unique},
         {"cy_hyjfjl", "hy_sn"},
         {"cy_hyjfjl", "hy_sn,xf_rq"},
@@ -230,6 +233,9 @@ const std::vector<Index> &indexes()
         {"cy_hyxf", "hx_rq"},
         {"cy_hyxf", "g_sn"},
         {"cy_hyxf", "dh_id"},
+        // The stock list's quantity sold of every goods is summed from this
+        // index alone.
+        {"cy_hyxf", "g_sn,hx_sl"},
         {"cy_hygd", "hy_sn,hg_rq"},
         {"cy_hygd", "hg_rq"},
         {"cy_hygd", "g_sn"},

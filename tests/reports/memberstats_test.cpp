@@ -127,6 +127,57 @@ TEST_F(MemberStats, VisitsPerDayCountOnceWhenAsked)
     EXPECT_EQ(bars(visitMonthChart(spring, QStringLiteral("张三"), true)), "2026-03=2");
 }
 
+TEST_F(MemberStats, VisitTotalsTakeBothEndsOfThePeriodAndSplitDaysAtMidnight)
+{
+    visit(a, "2026-02-28 23:59:59");  // before the period
+    visit(a, "2026-03-01 00:00:00");
+    visit(a, "2026-03-01 23:59:59");
+    visit(a, "2026-03-02 00:00:00");  // a second after the last: another day
+    visit(a, "2026-03-15 23:59:59");
+    visit(a, "2026-03-16 00:00:00");  // after it
+    visit(b, "2026-02-28 10:00:00");  // b only outside: not listed
+    visit(b, "2026-03-16 08:00:00");
+
+    struct Case {
+        const char *from, *to;
+        bool onePerDay;
+        QStringList totals;
+    };
+    const Case cases[] = {
+        {"2026-03-01", "2026-03-15", false, {a + "|4"}},
+        {"2026-03-01", "2026-03-15", true, {a + "|3"}},
+        {"2026-03-01", "2026-03-01", false, {a + "|2"}},
+        {"2026-03-01", "2026-03-01", true, {a + "|1"}},
+        {"2026-02-28", "2026-03-16", true, {a + "|5", b + "|2"}},
+        {"2026-03-03", "2026-03-14", true, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.from) + ".." + c.to + (c.onePerDay ? " once a day" : ""));
+        EXPECT_EQ(rows(visitTotals(period(c.from, c.to), QString(), QString(), c.onePerDay), {"hy_sn", "num"}), c.totals);
+    }
+    // The keyword and the consultant still pick the member.
+    const Period wide = period("2026-02-28", "2026-03-16");
+    EXPECT_EQ(rows(visitTotals(wide, QStringLiteral("李四"), QString(), false), {"hy_sn", "num"}), QStringList({b + "|2"}));
+    EXPECT_EQ(rows(visitTotals(wide, QString(), QStringLiteral("李顾问"), false), {"hy_sn", "num"}), QStringList({a + "|6"}));
+}
+
+TEST_F(MemberStats, VisitListHoldsEveryVisitOfThePeriodStoredOutOfDateOrder)
+{
+    // Records stored in another order than their dates (a visit keyed in
+    // afterwards): the list keeps the period's visits, newest record first,
+    // and leaves out those of other days stored among them.
+    visit(a, "2026-03-05 10:00:00");
+    visit(b, "2026-01-10 10:00:00");  // before the period, stored between
+    visit(a, "2026-03-06 10:00:00");
+    visit(b, "2026-03-20 10:00:00");  // after it
+    visit(b, "2026-03-01 00:00:00");  // the period's first moment, stored last
+    const Period march = period("2026-03-01", "2026-03-15");
+    EXPECT_EQ(rows(visitList(march, QString(), QString()), {"hs_rq"}),
+              QStringList({"2026-03-01 00:00:00", "2026-03-06 10:00:00", "2026-03-05 10:00:00"}));
+    EXPECT_EQ(rows(visitList(march, QStringLiteral("李四"), QString()), {"hs_rq"}), QStringList({"2026-03-01 00:00:00"}));
+    EXPECT_TRUE(rows(visitList(period("2026-02-01", "2026-02-28"), QString(), QString()), {"hs_rq"}).isEmpty());
+}
+
 TEST_F(MemberStats, TrafficByCalendarMonthPutsYearsTogether)
 {
     visit(a, "2025-01-10 10:00:00");
@@ -204,6 +255,35 @@ TEST_F(MemberStats, ConsumptionHeldOrdersAndRedemptions)
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+
+TEST_F(MemberStats, VisitListGridPagesAndRefreshesFarDownTheList)
+{
+    // More visits than a few pages, with visits of other days stored among
+    // them: every page and a refresh far down read the period's rows only.
+    {
+        db::Transaction t;
+        for (int i = 0; i < 300; ++i) {
+            const QString moment = QStringLiteral("2026-03-%1 %2:00:00")
+                                       .arg(1 + i / 24, 2, 10, QLatin1Char('0'))
+                                       .arg(i % 24, 2, 10, QLatin1Char('0'));
+            db::execSql("insert into cy_hysk (hy_sn,hs_rq,hs_jl,hs_zt,hs_rq2,hs_chain,hs_gly) values (?,?,'',1,'','','')",
+                        {a, moment});
+            if (i % 50 == 0) visit(b, "2026-02-10 10:00:00");
+        }
+        t.commit();
+    }
+    ui::ListGrid grid;
+    const db::Statement s = visitList(period("2026-03-01", "2026-03-15"), QString(), QString());
+    grid.setQuery(s.sql, s.binds);
+    EXPECT_EQ(grid.rowCount(), 300);
+    EXPECT_EQ(grid.value(299, QStringLiteral("hs_rq")).toString(), "2026-03-01 00:00:00");
+    grid.setCurrentRow(280);
+    const QVariant id = grid.value(280, QStringLiteral("id"));
+    grid.refresh();
+    EXPECT_EQ(grid.currentRow(), 280);
+    EXPECT_EQ(grid.value(280, QStringLiteral("id")), id);
+    EXPECT_EQ(grid.value(0, QStringLiteral("hs_rq")).toString(), "2026-03-13 11:00:00");
+}
 
 TEST_F(MemberStats, VisitWindowResetsATabWhenShownAndQueriesWithItsFilters)
 {

@@ -32,11 +32,12 @@ QString classCondition(const QString &m, const QString &classSn, QVariantList &b
 db::Statement stockList(const QString &classSn, const QString &key, bool showDisabled)
 {
     // Goods never sold are listed too, with 0 sold: the list answers what is
-    // in stock, whether or not it has moved.
+    // in stock, whether or not it has moved. Each listed goods sums its own
+    // sales lines in the (g_sn,hx_sl) index alone; nothing groups the whole
+    // ledger, and the goods of other classes are not summed at all.
     db::Statement s;
-    s.sql = QStringLiteral("select a.*,b.gc_name,COALESCE(c.xssl,0) as xssl from cy_goods a "
-                           "inner join cy_goodsclass b on a.gc_sn=b.gc_sn "
-                           "left join (select g_sn,sum(hx_sl) as xssl from cy_hyxf group by g_sn) c on a.g_sn=c.g_sn "
+    s.sql = QStringLiteral("select a.*,b.gc_name,(select COALESCE(sum(x.hx_sl),0) from cy_hyxf x where x.g_sn=a.g_sn) "
+                           "as xssl from cy_goods a inner join cy_goodsclass b on a.gc_sn=b.gc_sn "
                            "where a.g_sn<>'000000' and a.g_jrkc<>0");
     s.sql += classCondition(QStringLiteral("a."), classSn, s.binds);
     s.sql += keyCondition(QStringLiteral("a."), key, s.binds);

@@ -1,5 +1,6 @@
 #include "reports/core/memberstats.h"
 
+#include "db/engine.h"
 #include "db/money.h"
 #include "db/routines.h"
 
@@ -87,10 +88,16 @@ QVector<StatBar> renewalChart(const Period &period, Grouping grouping)
 
 db::Statement visitList(const Period &period, const QString &keyword, const QString &consultant)
 {
+    // Newest record first; the engine may need the period's id bounds to
+    // read the first page without sorting the whole period.
     db::Statement s;
     s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_hjgw,c.hk_name from cy_hysk a,cy_hyxx b,cy_hyklx c "
                            "where a.hy_sn=b.hy_sn and b.hk_sn=c.hk_sn and a.hs_rq>=? and a.hs_rq<=?");
     s.binds << period.start() << period.end();
+    const db::Statement bounds =
+        db::idBoundsOfPeriod(QStringLiteral("a"), QStringLiteral("cy_hysk"), QStringLiteral("hs_rq"), period.start(), period.end());
+    s.sql += bounds.sql;
+    s.binds += bounds.binds;
     s.sql += memberCondition(QStringLiteral("b."), keyword, s.binds);
     s.sql += consultantCondition(QStringLiteral("b."), consultant, s.binds);
     s.sql += QStringLiteral(" order by a.id desc");
@@ -99,17 +106,24 @@ db::Statement visitList(const Period &period, const QString &keyword, const QStr
 
 db::Statement visitTotals(const Period &period, const QString &keyword, const QString &consultant, bool onePerDay)
 {
+    // One row per member with a visit in the period, in number order: the
+    // members are walked by their number and each one's visits are counted
+    // in the (hy_sn,hs_rq) index alone, so the first page needs only the
+    // first members, and the count and sum one seek per member. The rows
+    // are wrapped in a derived table because the count column carries the
+    // period's dates: the list is then paged by position, never by a key
+    // condition that would drop that column.
+    const QString counted = onePerDay ? QStringLiteral("count(distinct substr(v.hs_rq,1,10))") : QStringLiteral("count(*)");
     db::Statement s;
-    const QString counted = onePerDay
-        ? QStringLiteral("(select hy_sn,count(*) as num from (select distinct hy_sn,substr(hs_rq,1,10) as hsrq "
-                         "from cy_hysk where hs_rq>=? and hs_rq<=?) d group by hy_sn)")
-        : QStringLiteral("(select hy_sn,count(*) as num from cy_hysk where hs_rq>=? and hs_rq<=? group by hy_sn)");
-    s.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name,b.hy_hjgw,c.hk_name from ") + counted
-            + QStringLiteral(" a,cy_hyxx b,cy_hyklx c where a.hy_sn=b.hy_sn and b.hk_sn=c.hk_sn");
-    s.binds << period.start() << period.end();
+    s.sql = QStringLiteral("select * from (select b.hy_sn,(select %1 from cy_hysk v where v.hy_sn=b.hy_sn and "
+                           "v.hs_rq>=? and v.hs_rq<=?) as num,b.hy_bh,b.hy_name,b.hy_hjgw,c.hk_name "
+                           "from cy_hyxx b,cy_hyklx c where b.hk_sn=c.hk_sn "
+                           "and exists (select 1 from cy_hysk w where w.hy_sn=b.hy_sn and w.hs_rq>=? and w.hs_rq<=?)")
+                .arg(counted);
+    s.binds << period.start() << period.end() << period.start() << period.end();
     s.sql += memberCondition(QStringLiteral("b."), keyword, s.binds);
     s.sql += consultantCondition(QStringLiteral("b."), consultant, s.binds);
-    s.sql += QStringLiteral(" order by a.hy_sn");
+    s.sql += QStringLiteral(") t order by hy_sn");
     return s;
 }
 
