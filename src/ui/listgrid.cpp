@@ -191,6 +191,10 @@ KeyPlan planKeys(const QString &sql)
         }
     }
     if (fromAt < 0 || orderAt < 0 || orderAt < fromAt || (whereAt >= 0 && whereAt > orderAt)) return plan;
+    // Counts and key conditions drop the select list and the order: a value
+    // bound there would no longer meet its mark.
+    if (sql.left(words[fromAt].at).contains(QLatin1Char('?')) || sql.mid(words[orderAt].at).contains(QLatin1Char('?')))
+        return plan;
 
     // The listed tables, each a plain name with an optional alias.
     const int fromEnd = whereAt >= 0 ? words[whereAt].at : words[orderAt].at;

@@ -304,3 +304,20 @@ TEST_F(ListGridPaging, RefreshAndReopeningReturnToTheRowFarDownTheList)
 }
 
 }  // namespace
+
+// A list whose select list takes a value: reopened far down it comes back
+// to the same row, the value still in its column.
+TEST_F(ListGridPaging, AValueBoundInTheSelectListKeepsItsPlace)
+{
+    const QString sql = QStringLiteral("select ? as tag, t_page.* from t_page where grp<>? order by id desc");
+    ui::ListGrid grid;
+    grid.resize(400, 300);
+    grid.setQuery(sql, {QStringLiteral("x"), 99});
+    grid.setCurrentRow(600);
+    const QVariant key = grid.currentValue(QStringLiteral("id"));
+    grid.refresh();
+    EXPECT_EQ(grid.currentRow(), 600);
+    EXPECT_EQ(grid.currentValue(QStringLiteral("id")), key);
+    EXPECT_EQ(grid.value(600, QStringLiteral("tag")).toString(), QStringLiteral("x"));
+    EXPECT_EQ(grid.rowCount(), db::scalar(QStringLiteral("select count(*) from t_page where grp<>99")).toInt());
+}
