@@ -118,23 +118,13 @@ TF_Kccx::TF_Kccx(QWidget *parent) : ui::BaseDialog(parent)
     // "商品变动信息"
     auto *page2 = new QWidget;
     auto *row2 = new QHBoxLayout;
-    tdate1 = named(new QDateEdit, "tdate1");
-    tdate2 = named(new QDateEdit, "tdate2");
-    for (QDateEdit *edit : {tdate1, tdate2}) {
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setCalendarPopup(true);
-    }
-    auto *btnMenu = named(new QToolButton, "btnMenu1");
-    btnMenu->setText(QStringLiteral("▼"));
-    periodMenu = new ui::PeriodMenu(tdate1, tdate2, btnMenu);
+    const ui::DatePair dates = ui::addDatePair(row2, "tdate1", "tdate2", "btnMenu1", QStringLiteral("查询时间："));
+    tdate1 = dates.from;
+    tdate2 = dates.to;
+    periodMenu = dates.menu;
     tName = named(new QLineEdit, "tName");
     ui::ignorePunctuation(tName);
     auto *search2 = ui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch2"), this, false);
-    row2->addWidget(new QLabel(QStringLiteral("查询时间：")));
-    row2->addWidget(tdate1);
-    row2->addWidget(new QLabel(QStringLiteral("至")));
-    row2->addWidget(tdate2);
-    row2->addWidget(btnMenu);
     row2->addWidget(new QLabel(QStringLiteral("商品名称或编号：")));
     row2->addWidget(tName);
     row2->addWidget(search2);

@@ -33,23 +33,13 @@ TF_Spxfcx::TF_Spxfcx(QWidget *parent) : ui::BaseDialog(parent)
     resize(1050, 620);
 
     auto *filters = new QHBoxLayout;
-    tdate1 = named(new QDateEdit, "tdate1");
-    tdate2 = named(new QDateEdit, "tdate2");
-    for (QDateEdit *edit : {tdate1, tdate2}) {
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        edit->setCalendarPopup(true);
-    }
-    auto *btnMenu = named(new QToolButton, "btnMenu1");
-    btnMenu->setText(QStringLiteral("▼"));
-    periodMenu = new ui::PeriodMenu(tdate1, tdate2, btnMenu);
+    const ui::DatePair dates = ui::addDatePair(filters, "tdate1", "tdate2", "btnMenu1", QStringLiteral("查询日期："));
+    tdate1 = dates.from;
+    tdate2 = dates.to;
+    periodMenu = dates.menu;
     tName = named(new QLineEdit, "tName");
     ui::ignorePunctuation(tName);
     auto *btnSearch = ui::button(QStringLiteral("查询(F2)"), QStringLiteral("btnSearch"), this, false);
-    filters->addWidget(new QLabel(QStringLiteral("查询日期：")));
-    filters->addWidget(tdate1);
-    filters->addWidget(new QLabel(QStringLiteral("至")));
-    filters->addWidget(tdate2);
-    filters->addWidget(btnMenu);
     filters->addWidget(new QLabel(QStringLiteral("商品名称或编号：")));
     filters->addWidget(tName);
     gcname = named(new QLineEdit, "gcname");

@@ -2,10 +2,15 @@
 
 #include "db/clock.h"
 
+#include "ui/basedialog.h"
+
 #include <QAbstractButton>
 #include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
 
 namespace ui {
 
@@ -98,6 +103,39 @@ void PeriodMenu::choose(Period period)
     setDate(from_, range.from);
     setDate(to_, range.to);
     emit periodChosen(period);
+}
+
+void DatePair::set(const QDate &first, const QDate &last)
+{
+    from->setDate(first);
+    to->setDate(last);
+}
+
+void DatePair::thisMonth()
+{
+    const QDate today = db::Clock::today();
+    set(QDate(today.year(), today.month(), 1), today);
+}
+
+DatePair addDatePair(QHBoxLayout *row, const char *fromName, const char *toName, const char *menuName,
+                     const QString &caption)
+{
+    DatePair pair;
+    pair.from = named(new QDateEdit, fromName);
+    pair.to = named(new QDateEdit, toName);
+    for (QDateEdit *edit : {pair.from, pair.to}) {
+        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setCalendarPopup(true);
+    }
+    auto *button = named(new QToolButton, menuName);
+    button->setText(QStringLiteral("▼"));
+    pair.menu = new PeriodMenu(pair.from, pair.to, button);
+    row->addWidget(new QLabel(caption));
+    row->addWidget(pair.from);
+    row->addWidget(new QLabel(QStringLiteral("至")));
+    row->addWidget(pair.to);
+    row->addWidget(button);
+    return pair;
 }
 
 }  // namespace ui

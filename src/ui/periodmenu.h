@@ -2,8 +2,11 @@
 #include <QDate>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class QAbstractButton;
+class QDateEdit;
+class QHBoxLayout;
 class QMenu;
 class QWidget;
 
@@ -52,5 +55,17 @@ private:
     QPointer<QWidget> to_;
     QMenu *menu_;
 };
+
+// A pair of date boxes named fromName/toName with the quick period menu
+// beside them, added to a filter row: caption, from "至" to, ▼.
+struct DatePair {
+    QDateEdit *from = nullptr;
+    QDateEdit *to = nullptr;
+    PeriodMenu *menu = nullptr;
+    void set(const QDate &first, const QDate &last);
+    void thisMonth();  // the first day of this month to today
+};
+DatePair addDatePair(QHBoxLayout *row, const char *fromName, const char *toName, const char *menuName,
+                     const QString &caption = QStringLiteral("查询日期："));
 
 }  // namespace ui
