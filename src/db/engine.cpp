@@ -362,18 +362,30 @@ QStringList tablesOfDatabase()
     return names;
 }
 
-QStringList indexesOfTable(const QString &table)
+namespace {
+// The indexes of the tables, or of one table when `table` is given.
+QStringList indexNames(const QString &table)
 {
     const bool postgres = currentEngine() == Engine::Postgres;
+    const QString one = table.isEmpty() ? QString() : QStringLiteral(" and %1 = ?").arg(postgres ? QStringLiteral("tablename") : QStringLiteral("tbl_name"));
     const QString sql = postgres ? QStringLiteral("select indexname, indexname from pg_catalog.pg_indexes "
-                                                  "where schemaname = current_schema() and tablename = ? "
+                                                  "where schemaname = current_schema()%1 "
                                                   "and indexname not like '%\\_pkey' escape '\\' order by indexname")
-                                 : QStringLiteral("select name, name from sqlite_master where type='index' "
-                                                  "and tbl_name = ? and sql is not null order by name");
+                                       .arg(one)
+                                 : QStringLiteral("select name, name from sqlite_master where type='index'%1 "
+                                                  "and sql is not null order by name")
+                                       .arg(one);
+    QVariantList binds;
+    if (!table.isEmpty()) binds << (postgres ? table.toLower() : table);
     QStringList names;
-    for (const KeyText &row : keyTexts(sql, {postgres ? table.toLower() : table})) names << row.key;
+    for (const KeyText &row : keyTexts(sql, binds)) names << row.key;
     return names;
 }
+}  // namespace
+
+QStringList indexesOfTable(const QString &table) { return indexNames(table); }
+
+QStringList indexesOfDatabase() { return indexNames(QString()); }
 
 qint64 lastCounter(const QString &table)
 {

@@ -161,6 +161,8 @@ bool tableExists(const QString &table);
 QStringList tablesOfDatabase();
 // The indexes of a table of this thread's connection, by name in order.
 QStringList indexesOfTable(const QString &table);
+// The indexes of every table of this thread's connection, by name in order.
+QStringList indexesOfDatabase();
 // The last id the table's counter handed out (ids of deleted rows count:
 // they are never given again); 0 when it has handed out none.
 qint64 lastCounter(const QString &table);

@@ -5,9 +5,7 @@
 #include "db/sql.h"
 #include "db/trigram.h"
 
-#include <QHash>
-
-#include <optional>
+#include <QSet>
 
 namespace db {
 namespace {
@@ -119,15 +117,16 @@ void initialiseDatabase()
 
 void ensureIndexes()
 {
-    QHash<QString, std::optional<QStringList>> present;  // none: the table is not there
+    // Two reads of the catalogue, whatever the number of tables: this runs
+    // each time a club is opened.
+    QSet<QString> tables;
+    for (const QString &table : tablesOfDatabase()) tables.insert(table.toLower());
+    QSet<QString> present;
+    for (const QString &index : indexesOfDatabase()) present.insert(index.toLower());
     QList<const schema::Index *> missing;
-    for (const schema::Index &index : schema::indexes()) {
-        const QString table = QLatin1String(index.table);
-        if (!present.contains(table))
-            present.insert(table, tableExists(table) ? std::optional(indexesOfTable(table)) : std::nullopt);
-        const std::optional<QStringList> &names = present[table];
-        if (names && !names->contains(indexName(index), Qt::CaseInsensitive)) missing << &index;
-    }
+    for (const schema::Index &index : schema::indexes())
+        if (tables.contains(QString::fromLatin1(index.table).toLower()) && !present.contains(indexName(index).toLower()))
+            missing << &index;
     if (missing.isEmpty()) return;
     Transaction transaction;
     for (const schema::Index *index : missing) execSql(indexStatement(*index));

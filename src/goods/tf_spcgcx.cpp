@@ -70,21 +70,14 @@ TF_Spcgcx::TF_Spcgcx(QWidget *parent) : ui::BaseDialog(parent)
     grid2->setSums({{"g_kc", QStringLiteral("当前库存：")}, {"sl", QStringLiteral("进货数量：")}});
     tabs_->addTab(grid2, QStringLiteral("商品采购汇总表"));
 
-    auto *btnExit = ui::button(QStringLiteral("退出"), QStringLiteral("btnExit"), this, false);
-    auto *btnPrint = ui::button(QStringLiteral("打印"), QStringLiteral("btnPrint"), this, false);
-    auto *btnExport = ui::button(QStringLiteral("导出"), QStringLiteral("btnExport"), this, false);
     connect(btnSearch, &QPushButton::clicked, this, &TF_Spcgcx::search);
     connect(periodMenu, &ui::PeriodMenu::periodChosen, this, &TF_Spcgcx::search);
     connect(tabs_, &QTabWidget::currentChanged, this, &TF_Spcgcx::search);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Spcgcx::print);
-    connect(btnExport, &QPushButton::clicked, this,
-            [this] { ui::exportGrid(tabs_->currentIndex() == 0 ? grid1 : grid2, this); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(tabs_, 1);
-    layout->addLayout(ui::buttonRow({btnExit, btnPrint, btnExport}));
+    layout->addLayout(ui::exitPrintExportRow(this, tabs_, [this] { print(); }));
 }
 
 void TF_Spcgcx::activate()

@@ -84,21 +84,14 @@ TF_Spxfcx::TF_Spxfcx(QWidget *parent) : ui::BaseDialog(parent)
         classSn_ = sn;
     });
 
-    auto *btnExit = ui::button(QStringLiteral("退出"), QStringLiteral("btnExit"), this, false);
-    auto *btnPrint = ui::button(QStringLiteral("打印"), QStringLiteral("btnPrint"), this, false);
-    auto *btnExport = ui::button(QStringLiteral("导出"), QStringLiteral("btnExport"), this, false);
     connect(btnSearch, &QPushButton::clicked, this, &TF_Spxfcx::search);
     connect(periodMenu, &ui::PeriodMenu::periodChosen, this, &TF_Spxfcx::search);
     connect(tabs_, &QTabWidget::currentChanged, this, &TF_Spxfcx::search);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Spxfcx::print);
-    connect(btnExport, &QPushButton::clicked, this,
-            [this] { ui::exportGrid(tabs_->currentIndex() == 0 ? grid1 : grid2, this); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(tabs_, 1);
-    layout->addLayout(ui::buttonRow({btnExit, btnPrint, btnExport}));
+    layout->addLayout(ui::exitPrintExportRow(this, tabs_, [this] { print(); }));
 }
 
 void TF_Spxfcx::activate()

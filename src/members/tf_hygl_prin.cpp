@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace members {
 
@@ -62,6 +63,33 @@ bool isMoney(const QString &field)
     return field == QLatin1String("hy_zje") || field == QLatin1String("hy_jf") || field == QLatin1String("hy_zhje");
 }
 
+// The card types' names by their key in lower case.
+QHash<QString, QString> cardTypeNames()
+{
+    QHash<QString, QString> names;
+    for (const db::KeyText &type : cardTypeItems()) names.insert(type.key.toLower(), type.text);
+    return names;
+}
+
+using RowValue = std::function<QVariant(const QString &field)>;
+
+// The card type's name ("hk_name") or the status text ("status") of a
+// member row. Rows of a list that reads the member table alone (the
+// coaching overview's) carry only the type's key and the status number:
+// their texts are looked up.
+QString typeOrStatusText(const QString &field, const RowValue &row, const QHash<QString, QString> &typeNames)
+{
+    const QVariant own = row(field);
+    if (own.isValid()) return own.toString();
+    if (field == QLatin1String("hk_name")) return typeNames.value(row(QStringLiteral("hk_sn")).toString().toLower());
+    return statusText(row(QStringLiteral("hy_status")).toInt());
+}
+
+bool isTypeOrStatus(const QString &field)
+{
+    return field == QLatin1String("hk_name") || field == QLatin1String("status");
+}
+
 }  // namespace
 
 QVector<PrintItem> defaultPrintSelected()
@@ -88,27 +116,24 @@ QString memberPrintHtml(const db::Statement &rows, const QVector<PrintItem> &col
         captions << c.caption;
         right << isMoney(c.field);
     }
-    // Rows of a list that reads the member table alone (the coaching
-    // overview's) carry the card type's key and the status number: the type's
-    // name and the status text are looked up here.
-    QHash<QString, QString> typeNames;
-    for (const db::KeyText &type : cardTypeItems()) typeNames.insert(type.key.toLower(), type.text);
+    const QHash<QString, QString> typeNames = cardTypeNames();
     QVector<QStringList> cells;
     QSqlQuery q = db::exec(rows.sql, rows.binds);
     const QSqlRecord record = q.record();
-    const bool ownTypeName = record.indexOf(QStringLiteral("hk_name")) >= 0;
-    const bool ownStatus = record.indexOf(QStringLiteral("status")) >= 0;
+    const RowValue row = [&](const QString &field) {
+        const int at = record.indexOf(field);
+        return at < 0 ? QVariant() : q.value(at);
+    };
     while (q.next()) {
         QStringList line;
         for (const PrintItem &c : columns) {
-            QString text;
-            if (c.field == QLatin1String("hk_name") && !ownTypeName)
-                text = typeNames.value(q.value(QStringLiteral("hk_sn")).toString().toLower());
-            else if (c.field == QLatin1String("status") && !ownStatus)
-                text = statusText(q.value(QStringLiteral("hy_status")).toInt());
-            else if (record.indexOf(c.field) >= 0)
-                text = isMoney(c.field) ? db::Money::fromDb(q.value(c.field)).toFixed2() : q.value(c.field).toString();
-            line << text;
+            const QVariant value = row(c.field);
+            if (isTypeOrStatus(c.field))
+                line << typeOrStatusText(c.field, row, typeNames);
+            else if (!value.isValid())
+                line << QString();
+            else
+                line << (isMoney(c.field) ? db::Money::fromDb(value).toFixed2() : value.toString());
         }
         cells << line;
     }
@@ -163,9 +188,7 @@ void TF_Hygl_Prin::prepare(const db::Statement &rows)
     // Every member column, in the lists' first order; rows that carry the
     // card type's key and the status number alone show their texts.
     QHash<QString, QString> typeNames;
-    ui::runAction(this, [&] {
-        for (const db::KeyText &type : cardTypeItems()) typeNames.insert(type.key.toLower(), type.text);
-    });
+    ui::runAction(this, [&] { typeNames = cardTypeNames(); });
     QVector<ui::GridColumn> columns;
     for (const PrintItem &item : defaultPrintSelected() + defaultPrintAvailable()) {
         ui::GridColumn column{item.field, item.caption};
@@ -175,15 +198,9 @@ void TF_Hygl_Prin::prepare(const db::Statement &rows)
             column.kind = ui::ColumnKind::Date;
             column.width = 96;
         }
-        if (item.field == QLatin1String("hk_name"))
-            column.rowText = [typeNames](const auto &row) {
-                const QVariant own = row(QStringLiteral("hk_name"));
-                return own.isValid() ? own.toString() : typeNames.value(row(QStringLiteral("hk_sn")).toString().toLower());
-            };
-        if (item.field == QLatin1String("status"))
-            column.rowText = [](const auto &row) {
-                const QVariant own = row(QStringLiteral("status"));
-                return own.isValid() ? own.toString() : statusText(row(QStringLiteral("hy_status")).toInt());
+        if (isTypeOrStatus(item.field))
+            column.rowText = [field = item.field, typeNames](const RowValue &row) {
+                return typeOrStatusText(field, row, typeNames);
             };
         column.visible = false;
         columns << column;

@@ -76,21 +76,14 @@ TF_Hyxftj::TF_Hyxftj(QWidget *parent) : ui::BaseDialog(parent)
     grid2->setSums({{"hg_sl", QStringLiteral("数量：")}, {"hg_zje", QStringLiteral("总金额：")}});
     tabs_->addTab(grid2, QStringLiteral("会员挂帐查询"));
 
-    auto *btnExit = ui::button(QStringLiteral("退出"), QStringLiteral("btnExit"), this, false);
-    auto *btnPrint = ui::button(QStringLiteral("打印"), QStringLiteral("btnPrint"), this, false);
-    auto *btnExport = ui::button(QStringLiteral("导出"), QStringLiteral("btnExport"), this, false);
     connect(btnSearch, &QPushButton::clicked, this, &TF_Hyxftj::search);
     connect(dates.menu, &ui::PeriodMenu::periodChosen, this, &TF_Hyxftj::search);
     connect(tabs_, &QTabWidget::currentChanged, this, &TF_Hyxftj::search);
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPrint, &QPushButton::clicked, this, &TF_Hyxftj::print);
-    connect(btnExport, &QPushButton::clicked, this,
-            [this] { ui::exportGrid(tabs_->currentIndex() == 0 ? grid1 : grid2, this); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(filters);
     layout->addWidget(tabs_, 1);
-    layout->addLayout(ui::buttonRow({btnExit, btnPrint, btnExport}));
+    layout->addLayout(ui::exitPrintExportRow(this, tabs_, [this] { print(); }));
 }
 
 void TF_Hyxftj::activate()

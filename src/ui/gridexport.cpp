@@ -1,10 +1,15 @@
 #include "ui/gridexport.h"
 
 #include "db/sql.h"
+#include "ui/basedialog.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
 
+#include <QDialog>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -94,6 +99,19 @@ bool exportGrid(ListGrid *grid, QWidget *parent)
         return false;
     }
     return true;
+}
+
+QHBoxLayout *exitPrintExportRow(QDialog *dialog, QTabWidget *tabs, const std::function<void()> &print)
+{
+    auto *btnExit = button(QStringLiteral("退出"), QStringLiteral("btnExit"), dialog, false);
+    auto *btnPrint = button(QStringLiteral("打印"), QStringLiteral("btnPrint"), dialog, false);
+    auto *btnExport = button(QStringLiteral("导出"), QStringLiteral("btnExport"), dialog, false);
+    QObject::connect(btnExit, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(btnPrint, &QPushButton::clicked, dialog, print);
+    QObject::connect(btnExport, &QPushButton::clicked, dialog, [dialog, tabs] {
+        if (auto *grid = qobject_cast<ListGrid *>(tabs->currentWidget())) exportGrid(grid, dialog);
+    });
+    return buttonRow({btnExit, btnPrint, btnExport});
 }
 
 }  // namespace ui

@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QDialog;
+class QHBoxLayout;
+class QTabWidget;
 class QWidget;
 
 namespace ui {
@@ -19,6 +24,11 @@ SheetData gridSheetData(ListGrid *grid);
 // grid there. True when a file was written; a failure is shown to the
 // operator and gives false, as does cancelling the dialog.
 bool exportGrid(ListGrid *grid, QWidget *parent = nullptr);
+
+// The "退出", "打印" and "导出" buttons (btnExit, btnPrint, btnExport) of a
+// query window whose tabs each show one grid: exit closes the dialog, print
+// runs `print`, export writes the grid of the tab shown.
+QHBoxLayout *exitPrintExportRow(QDialog *dialog, QTabWidget *tabs, const std::function<void()> &print);
 
 // The save-file dialog of the programs; a name without a suffix gets the
 // one of the chosen filter. Empty when cancelled.

@@ -1,5 +1,6 @@
 #include "reports/core/business.h"
 
+#include "db/engine.h"
 #include "db/routines.h"
 #include "desk/core/paymentkinds.h"
 
@@ -34,20 +35,9 @@ db::Money moneyAt(const QSqlQuery &query, int column) { return db::Money::fromDb
 QString spanIds(const QString &table, const QString &alias, const QString &moment, const Span &span,
                 QVariantList &binds)
 {
-    // min(id+0): read through the moment's index; a bare min(id) lets a
-    // server walk the table's ids from the first one instead.
-    qint64 first = 1;
-    qint64 last = 0;  // no row: an empty range
-    {
-        QSqlQuery q = db::exec(QStringLiteral("select min(id+0),max(id+0) from %1 where %2>=? and %2<=?").arg(table, moment),
-                               {span.start, span.end});
-        if (q.next() && !q.value(0).isNull()) {
-            first = q.value(0).toLongLong();
-            last = q.value(1).toLongLong();
-        }
-    }
-    binds << first << last;
-    return QStringLiteral(" and %1.id>=? and %1.id<=?").arg(alias);
+    const db::Statement bounds = db::idBoundsOfPeriod(alias, table, moment, span.start, span.end);
+    binds += bounds.binds;
+    return bounds.sql;
 }
 
 Span daySpan(const QDate &from, const QDate &to)

@@ -20,12 +20,11 @@ struct Span {
     QString end;
 };
 
-// " and <alias>.id>=? and <alias>.id<=?" bound to the first and last id of
-// the rows of `table` whose `moment` lies in the span (read here, once per
-// statement). The rows of a long period are then read from the table's
-// ids: a list shown newest first by id reads its first page from the
-// period's last row on, instead of sorting every row of the period. It
-// leaves out no row of the span. Throws db::DbError.
+// The condition that holds a list of `table` (as `alias`) between the
+// first and last id of the rows whose `moment` lies in the span, where the
+// engine needs it to read a long period's newest rows first without sorting
+// them (db::idBoundsOfPeriod); its values are appended to binds. It leaves
+// out no row of the span.
 QString spanIds(const QString &table, const QString &alias, const QString &moment, const Span &span,
                 QVariantList &binds);
 
