@@ -2,6 +2,7 @@
 
 #include <QCamera>
 #include <QCameraDevice>
+#include <QFile>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPainter>
@@ -28,13 +29,11 @@ public:
     {
         // Cameras plugged in or out: a connected camera that is no longer
         // listed is lost.
-        connect(&devices_, &QMediaDevices::videoInputsChanged, this, [this] {
-            if (!camera_) return;
-            const QByteArray id = camera_->cameraDevice().id();
-            for (const QCameraDevice &device : QMediaDevices::videoInputs())
-                if (device.id() == id) return;
-            loseCamera(QString());
-        });
+        connect(&devices_, &QMediaDevices::videoInputsChanged, this, &MultimediaCamera::checkPresent);
+        // Where no device monitor reports the change, a V4L2 camera's device
+        // node going away tells.
+        presence_.setInterval(1000);
+        connect(&presence_, &QTimer::timeout, this, &MultimediaCamera::checkPresent);
     }
     ~MultimediaCamera() override { stop(); }
 
@@ -75,6 +74,7 @@ public:
             if (error != QCamera::NoError) loseCamera(text);
         });
         camera_->start();
+        presence_.start();
         if (camera_->error() != QCamera::NoError) {
             why_ = QStringLiteral("摄像头不能打开，可以点击“选择”使用照片文件。\n") + camera_->errorString();
             stop();
@@ -86,6 +86,7 @@ public:
 
     void stop() override
     {
+        presence_.stop();
         if (!camera_) return;
         // Stop the picture, then disconnect: the session lets the camera go
         // before both are deleted (later, as this may run inside one of
@@ -111,6 +112,7 @@ public:
 
     QImage grab() override
     {
+        checkPresent();
         if (!camera_ || !frame_.isValid()) return QImage();
         return fitCameraPhoto(frame_.toImage().convertToFormat(QImage::Format_RGB32));
     }
@@ -129,6 +131,17 @@ private:
         return {QString::fromUtf8(device.id()), device.description()};
     }
 
+    // A connected camera that is no longer listed, or whose device node is
+    // gone, is lost.
+    void checkPresent()
+    {
+        if (!camera_) return;
+        const QByteArray id = camera_->cameraDevice().id();
+        bool listed = false;
+        for (const QCameraDevice &device : QMediaDevices::videoInputs()) listed = listed || device.id() == id;
+        if (!listed || (id.startsWith("/dev/") && !QFile::exists(QString::fromLocal8Bit(id)))) loseCamera(QString());
+    }
+
     void loseCamera(const QString &text)
     {
         if (!camera_) return;
@@ -138,6 +151,7 @@ private:
     }
 
     QMediaDevices devices_;
+    QTimer presence_;
     QCamera *camera_ = nullptr;
     QMediaCaptureSession *session_ = nullptr;
     QVideoSink *sink_ = nullptr;

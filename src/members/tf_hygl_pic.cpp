@@ -44,7 +44,9 @@ TF_Hygl_Pic::TF_Hygl_Pic(QWidget *parent) : ui::BaseDialog(parent)
     cameraNote = ui::named(new QLabel(previewArea), "cameraNote");
     cameraNote->setWordWrap(true);
     cameraNote->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(previewArea))->addWidget(cameraNote);
+    auto *previewLayout = new QVBoxLayout(previewArea);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(cameraNote);
     btnGet = ui::button(QStringLiteral("拍照"), QStringLiteral("btnGet"));
     btnSele = ui::button(QStringLiteral("选择"), QStringLiteral("btnSele"));
     btnSave = ui::button(QStringLiteral("保存"), QStringLiteral("btnSave"));
