@@ -9,6 +9,8 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -18,32 +20,17 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace members {
 
 namespace {
 
-class NoCamera : public Camera {
-public:
-    bool available() const override { return false; }
-    QString unavailableText() const override
-    {
-        return QStringLiteral("没有找到摄像头，可以点击“选择”使用照片文件。");
-    }
-    QWidget *preview(QWidget *) override { return nullptr; }
-    QImage grab() override { return QImage(); }
-};
-
 const QSize pictureSize(240, 300);
+const QString cameraKey = QStringLiteral("camera/device");
 
 }  // namespace
-
-std::function<std::unique_ptr<Camera>()> &cameraFactory()
-{
-    static std::function<std::unique_ptr<Camera>()> factory = [] { return std::make_unique<NoCamera>(); };
-    return factory;
-}
 
 TF_Hygl_Pic::TF_Hygl_Pic(QWidget *parent) : ui::BaseDialog(parent)
 {
@@ -57,7 +44,9 @@ TF_Hygl_Pic::TF_Hygl_Pic(QWidget *parent) : ui::BaseDialog(parent)
     cameraNote = ui::named(new QLabel(previewArea), "cameraNote");
     cameraNote->setWordWrap(true);
     cameraNote->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(previewArea))->addWidget(cameraNote);
+    auto *previewLayout = new QVBoxLayout(previewArea);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(cameraNote);
     btnGet = ui::button(QStringLiteral("拍照"), QStringLiteral("btnGet"));
     btnSele = ui::button(QStringLiteral("选择"), QStringLiteral("btnSele"));
     btnSave = ui::button(QStringLiteral("保存"), QStringLiteral("btnSave"));
@@ -65,10 +54,17 @@ TF_Hygl_Pic::TF_Hygl_Pic(QWidget *parent) : ui::BaseDialog(parent)
     btnExit = ui::button(QStringLiteral("退出"), QStringLiteral("btnExit"));
     chkPp = ui::named(new QCheckBox(QStringLiteral("平铺")), "chkPp");
     chkPp->setChecked(true);
+    comCamera = ui::named(new QComboBox, "comCamera");
+    comCamera->setMaximumWidth(pictureSize.width());
+    comCamera->setVisible(false);
 
+    auto *camera = new QVBoxLayout;
+    camera->addWidget(previewArea);
+    camera->addWidget(comCamera);
+    camera->addStretch();
     auto *pictures = new QHBoxLayout;
-    pictures->addWidget(Image_Pic);
-    pictures->addWidget(previewArea);
+    pictures->addWidget(Image_Pic, 0, Qt::AlignTop);
+    pictures->addLayout(camera);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(chkPp);
     buttons->addStretch();
@@ -87,9 +83,16 @@ TF_Hygl_Pic::TF_Hygl_Pic(QWidget *parent) : ui::BaseDialog(parent)
     connect(btnClear, &QPushButton::clicked, this, &TF_Hygl_Pic::btnClearClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(chkPp, &QCheckBox::toggled, this, &TF_Hygl_Pic::showPicture);
+    // Another camera chosen: it replaces the one shown and is remembered.
+    connect(comCamera, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+        const QString id = comCamera->itemData(index).toString();
+        QSettings settings(settingsFile_, QSettings::IniFormat);
+        settings.setValue(cameraKey, id);
+        startCamera(id);
+    });
 }
 
-TF_Hygl_Pic::~TF_Hygl_Pic() = default;
+TF_Hygl_Pic::~TF_Hygl_Pic() { releaseCamera(); }
 
 void TF_Hygl_Pic::prepare()
 {
@@ -105,17 +108,69 @@ void TF_Hygl_Pic::prepare()
     chkPp->setChecked(true);
     showPicture();
 
-    // The camera is opened afresh each time and let go when the dialog closes.
+    // The camera is connected afresh each time and let go when the dialog
+    // closes: the remembered one when it is still there, else the first.
+    releaseCamera();
+    if (settingsFile_.isEmpty())
+        settingsFile_ = QCoreApplication::applicationDirPath() + QStringLiteral("/data/club.ini");
+    camera_ = cameraFactory() ? cameraFactory()() : nullptr;
+    if (camera_) connect(camera_.get(), &Camera::lost, this, &TF_Hygl_Pic::cameraLost);
+    fillCameraChoice();
+    const QString remembered = QSettings(settingsFile_, QSettings::IniFormat).value(cameraKey).toString();
+    int index = comCamera->findData(remembered);
+    if (index < 0) index = 0;
+    comCamera->setCurrentIndex(comCamera->count() ? index : -1);
+    comCamera->setVisible(comCamera->count() > 1);
+    startCamera(comCamera->currentData().toString());
+}
+
+void TF_Hygl_Pic::fillCameraChoice()
+{
+    comCamera->clear();
+    if (!camera_) return;
+    for (const CameraDevice &device : camera_->devices()) comCamera->addItem(device.name, device.id);
+}
+
+void TF_Hygl_Pic::startCamera(const QString &id)
+{
     delete cameraPreview_;
     cameraPreview_ = nullptr;
-    camera_ = cameraFactory() ? cameraFactory()() : nullptr;
-    const bool live = camera_ && camera_->available();
+    const bool live = camera_ && camera_->start(id);
     cameraNote->setVisible(!live);
-    cameraNote->setText(camera_ && !live ? camera_->unavailableText() : QString());
+    cameraNote->setText(live ? QString() : camera_ ? camera_->unavailableText() : noCameraText());
     if (live) {
         cameraPreview_ = camera_->preview(previewArea);
         if (cameraPreview_) previewArea->layout()->addWidget(cameraPreview_);
     }
+}
+
+// The camera went away while the dialog is open: its picture goes, a note
+// says so, and files can still be chosen. The cameras left can be picked.
+void TF_Hygl_Pic::cameraLost(const QString &why)
+{
+    if (cameraPreview_) {
+        cameraPreview_->hide();
+        cameraPreview_->deleteLater();
+        cameraPreview_ = nullptr;
+    }
+    cameraNote->setText(cameraLostText(why));
+    cameraNote->setVisible(true);
+    fillCameraChoice();
+    comCamera->setCurrentIndex(-1);
+    comCamera->setVisible(comCamera->count() > 0);
+}
+
+void TF_Hygl_Pic::releaseCamera()
+{
+    delete cameraPreview_;
+    cameraPreview_ = nullptr;
+    camera_.reset();
+}
+
+void TF_Hygl_Pic::done(int result)
+{
+    releaseCamera();
+    ui::BaseDialog::done(result);
 }
 
 void TF_Hygl_Pic::showPicture()
@@ -135,7 +190,7 @@ void TF_Hygl_Pic::btnGetClick()
     if (!camera_ || !camera_->available()) return;
     const QImage frame = camera_->grab();
     if (frame.isNull()) return;
-    picture_ = frame;
+    picture_ = fitCameraPhoto(frame);
     chosenFile_.clear();
     extension_ = QStringLiteral(".jpg");
     taken_ = true;
@@ -164,7 +219,8 @@ void TF_Hygl_Pic::btnSaveClick()
         name = photoFileName(base_);
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        picture_.save(&buffer, "JPG", 90);
+        // The JPEG writer's own quality.
+        picture_.save(&buffer, "JPG");
     } else if (!chosenFile_.isEmpty()) {
         name = photoFileName(base_, chosenFile_);
         QFile file(chosenFile_);

@@ -1,38 +1,25 @@
 #pragma once
 #include "ui/basedialog.h"
 
+#include "members/camera.h"
+
 #include <QImage>
-#include <functional>
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPushButton;
 
 namespace members {
 
-// A video camera as the photo dialog uses it: a live preview and one frame
-// on demand.
-class Camera {
-public:
-    virtual ~Camera() = default;
-    // False when no camera can be reached; the dialog then says why.
-    virtual bool available() const = 0;
-    virtual QString unavailableText() const = 0;
-    // The live picture, shown beside the photo; null for none.
-    virtual QWidget *preview(QWidget *parent) = 0;
-    // One frame; a null image when none could be taken.
-    virtual QImage grab() = 0;
-};
-
-// The camera every photo dialog opens. By default there is none: this build
-// has no camera access, and the dialog takes picture files only.
-std::function<std::unique_ptr<Camera>()> &cameraFactory();
-
 // "采集照片": takes a member's photo from the camera or a picture file and
 // stores it in the picture folder under the base name in handoverKind;
 // answers the stored file name in handoverFile. Nothing is written before
-// "保存", so leaving without saving keeps the earlier photo as it was.
+// "保存", so leaving without saving keeps the earlier photo as it was. The
+// camera is connected while the dialog is open; with several cameras the
+// operator picks one beside the live picture, and the choice is kept in the
+// program folder's settings.
 class TF_Hygl_Pic : public ui::BaseDialog {
     Q_OBJECT
 public:
@@ -48,12 +35,21 @@ public:
     void btnClearClick();
     // The folder the photos are stored in (the program's picture folder).
     void setFolder(const QString &folder) { folder_ = folder; }
+    // The settings file the chosen camera is kept in (by default
+    // data/club.ini in the program folder).
+    void setSettingsFile(const QString &file) { settingsFile_ = file; }
+
+    void done(int result) override;
 
 protected:
     QPushButton *confirmButton() const override { return btnSave; }
 
 private:
     void showPicture();
+    void startCamera(const QString &id);
+    void cameraLost(const QString &why);
+    void fillCameraChoice();
+    void releaseCamera();
 
     QLabel *Image_Pic;
     QLabel *cameraNote;
@@ -64,10 +60,12 @@ private:
     QPushButton *btnClear;
     QPushButton *btnExit;
     QCheckBox *chkPp;
+    QComboBox *comCamera;
 
     std::unique_ptr<Camera> camera_;
     QWidget *cameraPreview_ = nullptr;
     QString folder_;
+    QString settingsFile_;
     QString base_;
     QString extension_ = QStringLiteral(".jpg");
     QImage picture_;      // what the box shows
