@@ -446,3 +446,40 @@ TEST_F(ImportTest, WizardImportsTheTickedRowsAndShowsTheSummary)
     EXPECT_EQ(messages.last(), "导入完毕\n\n共5条记录\n\n成功导入3条\n\n失败1条\n\n取消导入1条");
     EXPECT_EQ(queryRows("select count(*) from cy_hyxx"), "4");
 }
+
+// Members are written in blocks: the numbers run on over the blocks'
+// borders, and a card number repeated within the sheet (in any case) is
+// refused like one already stored.
+TEST_F(ImportTest, NumbersAndRepeatedCardsAcrossBlocks)
+{
+    Sheet sheet;
+    sheet.headers = {"会员姓名", "会员卡号"};
+    for (int r = 0; r < 450; ++r) sheet.rows << SheetRow({QString("会员%1").arg(r), QString("K%1").arg(r)});
+    sheet.rows[300] = SheetRow({"重复", "k5"});
+    sheet.rows[310] = SheetRow({"旧卡", "a002"});
+    const QHash<QString, int> columns = mappedColumns(mapHeaders(sheet.headers));
+    QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
+    ImportSummary summary = importMembers(sheet, columns, preview, {"01", true, false, QDate(2026, 3, 15)});
+    EXPECT_EQ(summary.imported, 450);
+    EXPECT_EQ(queryRows("select min(hy_bh),max(hy_bh),min(hy_sn),max(hy_sn),count(distinct hy_sn) from cy_hyxx "
+                        "where hy_bh like 'HY%'"),
+              "HY100001|HY100450|100002|100451|450");
+
+    db::execSql("delete from cy_hyxx where hy_bh like 'HY%'");
+    preview = buildPreview(sheet, columns, false, true);
+    summary = importMembers(sheet, columns, preview, {"01", false, false, QDate(2026, 3, 15)});
+    EXPECT_EQ(summary.imported, 448);
+    EXPECT_EQ(summary.outcomes.at(300).status, "导入失败,会员卡号不能重复!");
+    EXPECT_EQ(summary.outcomes.at(310).status, "导入失败,会员卡号不能重复!");
+    EXPECT_EQ(db::getScalar("select count(*) from cy_importdata where id_image=3"), "2");
+
+    // A name repeated within one block, with "会员名称不允许重复".
+    Sheet twice;
+    twice.headers = {"会员姓名"};
+    twice.rows = {{"同名"}, {"别名"}, {"同名"}};
+    const QHash<QString, int> nameColumn = mappedColumns(mapHeaders(twice.headers));
+    preview = buildPreview(twice, nameColumn, true, true);
+    summary = importMembers(twice, nameColumn, preview, {"01", true, true, QDate(2026, 3, 15)});
+    EXPECT_EQ(summary.outcomes.at(2).status, "导入失败,会员名称已经存在!");
+    EXPECT_EQ(db::getScalar("select count(*) from cy_hyxx where hy_name='同名'"), "1");
+}

@@ -6,6 +6,7 @@
 #include "db/sql.h"
 #include "members/core/staff.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
@@ -29,6 +30,9 @@ const TextColumn textColumns[] = {
     {"hy_tele", "固定电话", 32}, {"hy_mobile", "移动电话", 16}, {"hy_jl", "健身教练", 32},
     {"hy_hjgw", "会籍顾问", 32}, {"hy_note", "备注说明", 200},
 };
+
+// The members written in one transaction.
+constexpr int BlockRows = 200;
 
 // The longest texts of the preview's and the mapping's columns.
 constexpr int PreviewTextLength = 128;
@@ -91,7 +95,7 @@ using StaffSeen = QSet<std::pair<QString, QString>>;
 // notes the name in `checked` once it is on the list.
 void addStaffOnce(const QString &name, const QString &duty, const StaffSeen &seen, StaffSeen &checked)
 {
-    if (name.isEmpty() || seen.contains({duty, name})) return;
+    if (name.isEmpty() || seen.contains({duty, name}) || checked.contains({duty, name})) return;
     checked.insert({duty, name});
     if (db::exists(QStringLiteral("select u_name from cy_user where du_sn=? and u_name=?"), {duty, name})) return;
     db::execSql(QStringLiteral("insert into cy_user (u_sn,u_name,u_jm,u_zt,du_sn) values (?,?,?,?,?)"),
@@ -186,10 +190,41 @@ RowValues rowValues(const Sheet &sheet, int row, const QHash<QString, int> &colu
     return v;
 }
 
-// Checks one sheet row and, unless refused, writes its member (and the
-// coach and consultant it names, when new) in the caller's transaction;
-// the staff it finds or adds go into `checked`. A refused row writes
-// nothing.
+const QString memberInsert = QStringLiteral(
+    "insert into cy_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hy_mm,hy_status,hk_sn,hy_jf,hy_zhje,"
+    "hy_ye,hy_zje,hy_jrrq,hy_kkrq,hy_dqrq,hy_xfcs,hy_note,hy_fd,hy_yxcs,hy_yxts,hy_sex,hy_sr,"
+    "hy_tele,hy_mobile,hy_address,hy_jl,hy_hjgw,yg_sn,hy_jsr,js_name,hy_pic,hy_zcsj) values ");
+const QString memberValues = QStringLiteral("(?,'',?,?,?,'',0,?,?,?,0,?,?,?,?,0,?,'',0,0,?,?,?,?,'',?,?,'','','','',0)");
+
+// The values of a checked row's member, in the order of memberValues.
+QVariantList memberBinds(const RowValues &v, const QString &sn, const QString &number, const ImportRequest &request)
+{
+    const auto text = [&](const char *field) { return v.texts.value(QString::fromLatin1(field)); };
+    return {sn, number, v.name, db::getShortCode(v.name), request.cardType, v.points, v.balance, v.spent, v.joined,
+            textOrNull(v.opened), textOrNull(v.expires), text("hy_note"), v.sex, v.birthday, text("hy_tele"),
+            text("hy_mobile"), text("hy_jl"), text("hy_hjgw")};
+}
+
+// Adds the coach and consultant a row names when they are new; the staff
+// it finds or adds go into `checked`.
+void addRowStaff(const RowValues &v, const StaffSeen &seen, StaffSeen &checked)
+{
+    addStaffOnce(v.texts.value(QStringLiteral("hy_jl")).toString(), duty::coach, seen, checked);
+    addStaffOnce(v.texts.value(QStringLiteral("hy_hjgw")).toString(), duty::consultant, seen, checked);
+}
+
+RowOutcome successOf(const RowValues &v)
+{
+    return v.warning.isEmpty() ? RowOutcome{2, QStringLiteral("导入成功")} : RowOutcome{1, v.warning};
+}
+
+bool nameTaken(const QString &name)
+{
+    return db::exists(QStringLiteral("select hy_name from cy_hyxx where hy_name=?") + db::rowLock(), {name});
+}
+
+// Checks one sheet row and, unless refused, writes its member in the
+// caller's transaction. A refused row writes nothing.
 RowOutcome importRow(const Sheet &sheet, int row, const QHash<QString, int> &columns, const ImportRequest &request,
                      const StaffSeen &seen, StaffSeen &checked)
 {
@@ -198,23 +233,143 @@ RowOutcome importRow(const Sheet &sheet, int row, const QHash<QString, int> &col
     if (!request.autoNumber
         && db::exists(QStringLiteral("select hy_name from cy_hyxx where hy_bh=?") + db::rowLock(), {v.card}))
         return refused(QStringLiteral("会员卡号不能重复!"));
-    if (request.uniqueNames
-        && db::exists(QStringLiteral("select hy_name from cy_hyxx where hy_name=?") + db::rowLock(), {v.name}))
-        return refused(QStringLiteral("会员名称已经存在!"));
+    if (request.uniqueNames && nameTaken(v.name)) return refused(QStringLiteral("会员名称已经存在!"));
     const QString sn = db::getNextSn(memberTable, QStringLiteral("hy_sn"));
     const QString number = request.autoNumber ? db::getNextCardNo(memberTable, QStringLiteral("hy_bh")) : v.card;
-    const auto text = [&](const char *field) { return v.texts.value(QString::fromLatin1(field)); };
-    db::execSql(
-        QStringLiteral("insert into cy_hyxx (hy_sn,hy_fsn,hy_bh,hy_name,hy_jm,hy_mm,hy_status,hk_sn,hy_jf,hy_zhje,"
-                       "hy_ye,hy_zje,hy_jrrq,hy_kkrq,hy_dqrq,hy_xfcs,hy_note,hy_fd,hy_yxcs,hy_yxts,hy_sex,hy_sr,"
-                       "hy_tele,hy_mobile,hy_address,hy_jl,hy_hjgw,yg_sn,hy_jsr,js_name,hy_pic,hy_zcsj) values "
-                       "(?,'',?,?,?,'',0,?,?,?,0,?,?,?,?,0,?,'',0,0,?,?,?,?,'',?,?,'','','','',0)"),
-        {sn, number, v.name, db::getShortCode(v.name), request.cardType, v.points, v.balance, v.spent, v.joined,
-         textOrNull(v.opened), textOrNull(v.expires), text("hy_note"), v.sex, v.birthday, text("hy_tele"),
-         text("hy_mobile"), text("hy_jl"), text("hy_hjgw")});
-    addStaffOnce(text("hy_jl").toString(), duty::coach, seen, checked);
-    addStaffOnce(text("hy_hjgw").toString(), duty::consultant, seen, checked);
-    return v.warning.isEmpty() ? RowOutcome{2, QStringLiteral("导入成功")} : RowOutcome{1, v.warning};
+    db::execSql(memberInsert + memberValues, memberBinds(v, sn, number, request));
+    addRowStaff(v, seen, checked);
+    return successOf(v);
+}
+
+// Rows inserted by one statement.
+constexpr int InsertRows = 25;
+
+// Statements over many rows take this many values, the unused ones
+// repeating the last, so that each keeps one prepared text.
+constexpr int BatchValues = 50;
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i) marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+// Runs `sql` (ending in "in (") for the values in batches; returns the
+// first column of every row read.
+QStringList readIn(const QString &sql, const QStringList &values)
+{
+    QStringList out;
+    for (int at = 0; at < values.size(); at += BatchValues) {
+        QVariantList binds;
+        for (int i = 0; i < BatchValues; ++i) binds << values.at(qMin(at + i, int(values.size()) - 1));
+        for (const db::KeyText &row : db::keyTexts(sql + placeholders(BatchValues) + QStringLiteral(")"), binds))
+            out << row.key;
+    }
+    return out;
+}
+
+// Inserts rows of values with one statement for each batch of them.
+void insertRows(const QString &insert, const QString &values, const QVector<QVariantList> &rows)
+{
+    for (int at = 0; at < rows.size(); at += InsertRows) {
+        const int count = qMin(InsertRows, int(rows.size()) - at);
+        QStringList tuples;
+        QVariantList binds;
+        for (int i = 0; i < count; ++i) {
+            tuples << values;
+            binds << rows.at(at + i);
+        }
+        db::execSql(insert + tuples.join(QLatin1Char(',')), binds);
+    }
+}
+
+// Writes the outcomes of preview rows, one statement for each outcome
+// text and batch of rows.
+void writeOutcomes(const QVector<std::pair<int, RowOutcome>> &outcomes)
+{
+    QMap<std::pair<int, QString>, QVariantList> byOutcome;
+    for (const auto &o : outcomes) byOutcome[{o.second.image, o.second.status}] << o.first;
+    const QString sql = QStringLiteral("update cy_importdata set id_image=?,id_status=? where id in (")
+                        + placeholders(BatchValues) + QStringLiteral(")");
+    for (auto it = byOutcome.cbegin(); it != byOutcome.cend(); ++it) {
+        const QVariantList &ids = it.value();
+        for (int at = 0; at < ids.size(); at += BatchValues) {
+            QVariantList binds{it.key().first, it.key().second};
+            for (int i = 0; i < BatchValues; ++i) binds << ids.at(qMin(at + i, int(ids.size()) - 1));
+            db::execSql(sql, binds);
+        }
+    }
+}
+
+// The rows of one block of the preview in one transaction: the checks that
+// need no database first, the taken card numbers in one read, the running
+// and card numbers reserved once and counted on, and the outcomes written
+// together. False, with nothing written, when the database rejects any of
+// it; the caller then imports the block row by row.
+bool importBlock(const Sheet &sheet, const QHash<QString, int> &columns, const QVector<PreviewRow> &preview,
+                 int first, int end, const ImportRequest &request, StaffSeen &staffSeen,
+                 QVector<RowOutcome> &outcomes)
+{
+    QVector<std::pair<int, RowOutcome>> written;
+    StaffSeen checked;
+    try {
+        db::Transaction transaction;
+        QVector<RowValues> values(end - first);
+        QStringList cards;
+        for (int i = first; i < end; ++i) {
+            if (!preview.at(i).selected) continue;
+            values[i - first] = rowValues(sheet, preview.at(i).sheetRow, columns, request);
+            if (!values[i - first].refusal && !request.autoNumber) cards << values[i - first].card;
+        }
+        // Card numbers compare without case, as the column does.
+        QSet<QString> taken;
+        if (!cards.isEmpty())
+            for (const QString &card :
+                 readIn(QStringLiteral("select hy_bh,hy_bh from cy_hyxx where hy_bh in ("), cards))
+                taken.insert(card.toLower());
+        QString sn;
+        QString number;
+        QVector<QVariantList> members;  // written together after the checks
+        QSet<QString> names;              // of the block's members, not yet written
+        for (int i = first; i < end; ++i) {
+            if (!preview.at(i).selected) continue;
+            const RowValues &v = values.at(i - first);
+            RowOutcome outcome;
+            if (v.refusal) {
+                outcome = *v.refusal;
+            } else if (!request.autoNumber && taken.contains(v.card.toLower())) {
+                outcome = refused(QStringLiteral("会员卡号不能重复!"));
+            } else if (request.uniqueNames && (names.contains(v.name.toLower()) || nameTaken(v.name))) {
+                outcome = refused(QStringLiteral("会员名称已经存在!"));
+            } else {
+                names.insert(v.name.toLower());
+                if (sn.isEmpty()) {
+                    sn = db::getNextSn(memberTable, QStringLiteral("hy_sn"));
+                    if (request.autoNumber) number = db::getNextCardNo(memberTable, QStringLiteral("hy_bh"));
+                } else {
+                    // The reservation holds for the whole transaction.
+                    sn = QString::number(sn.toLongLong() + 1);
+                    if (request.autoNumber) number = nextShownNumber(number);
+                }
+                if (!request.autoNumber) taken.insert(v.card.toLower());
+                members << memberBinds(v, sn, request.autoNumber ? number : v.card, request);
+                addRowStaff(v, staffSeen, checked);
+                outcome = successOf(v);
+            }
+            written.append({preview.at(i).id, outcome});
+        }
+        insertRows(memberInsert, memberValues, members);
+        writeOutcomes(written);
+        transaction.commit();
+    } catch (const db::DbError &) {
+        return false;
+    }
+    int w = 0;
+    for (int i = first; i < end; ++i)
+        if (preview.at(i).selected) outcomes[i] = written.at(w++).second;
+    staffSeen.unite(checked);
+    return true;
 }
 
 }  // namespace
@@ -313,6 +468,7 @@ QVector<PreviewRow> buildPreview(const Sheet &sheet, const QHash<QString, int> &
                                  bool selectAll)
 {
     QVector<PreviewRow> preview;
+    QVector<QVariantList> rows;
     db::Transaction transaction;
     db::execSql(QStringLiteral("delete from cy_importdata"));
     QString number = autoNumber ? db::getNextCardNo(memberTable, QStringLiteral("hy_bh")) : QString();
@@ -324,14 +480,18 @@ QVector<PreviewRow> buildPreview(const Sheet &sheet, const QHash<QString, int> &
             p.selected = selectAll;
             const QString card = autoNumber ? number : mappedCell(sheet, row, columns, "hy_bh");
             p.text = (QLatin1Char('[') + card + QLatin1Char(']') + name.left(NameLength)).left(PreviewTextLength);
-            QSqlQuery q = db::exec(
-                QStringLiteral("insert into cy_importdata (id_exceldata,id_sele,id_image) values (?,?,1)"),
-                {p.text, db::bit(selectAll)});
-            p.id = q.lastInsertId().toInt();
+            rows.append({p.text, db::bit(selectAll)});
             preview << p;
         }
         if (autoNumber) number = nextShownNumber(number);
     }
+    insertRows(QStringLiteral("insert into cy_importdata (id_exceldata,id_sele,id_image) values "),
+               QStringLiteral("(?,?,1)"), rows);
+    // The table was emptied above and is written by this transaction alone:
+    // its counters follow the order of the inserts.
+    const QList<db::KeyText> ids = db::keyTexts(QStringLiteral("select id,id from cy_importdata order by id"));
+    if (ids.size() != preview.size()) throw db::DbError(QStringLiteral("预览记录数不符"));
+    for (int i = 0; i < preview.size(); ++i) preview[i].id = ids.at(i).key.toInt();
     transaction.commit();
     return preview;
 }
@@ -364,40 +524,52 @@ ImportSummary importMembers(const Sheet &sheet, const QHash<QString, int> &colum
     ImportSummary summary;
     summary.total = preview.size();
     summary.outcomes.resize(preview.size());
-    // One commit per member: cheap for the length of the import, made
-    // durable all at once at its end.
+    // One commit per block of members: cheap for the length of the import,
+    // made durable all at once at its end.
     db::RelaxedCommits relaxed;
-    StaffSeen staffSeen;  // found or added by a committed row
-    for (int i = 0; i < preview.size(); ++i) {
-        const PreviewRow &p = preview.at(i);
-        RowOutcome &outcome = summary.outcomes[i];
-        if (!p.selected) {
-            ++summary.cancelled;
+    // The coaches and consultants on the staff list, and those a committed
+    // row added.
+    StaffSeen staffSeen;
+    for (const db::KeyText &staff :
+         db::keyTexts(QStringLiteral("select du_sn,u_name from cy_user where du_sn in (?,?)"),
+                      {duty::coach, duty::consultant}))
+        staffSeen.insert({staff.key, staff.text});
+    for (int first = 0; first < preview.size(); first += BlockRows) {
+        const int end = qMin(first + BlockRows, int(preview.size()));
+        if (!importBlock(sheet, columns, preview, first, end, request, staffSeen, summary.outcomes)) {
+            // Row by row, so that the row the database rejects is refused
+            // alone and the others land.
+            for (int i = first; i < end; ++i) {
+                const PreviewRow &p = preview.at(i);
+                RowOutcome &outcome = summary.outcomes[i];
+                if (!p.selected) continue;
+                const auto writeOutcome = [&] {
+                    db::execSql(QStringLiteral("update cy_importdata set id_image=?,id_status=? where id=?"),
+                                {outcome.image, outcome.status, p.id});
+                };
+                // The member and its preview row's outcome commit together,
+                // so the preview never tells otherwise than the member list.
+                try {
+                    StaffSeen checked;
+                    db::Transaction transaction;
+                    outcome = importRow(sheet, p.sheetRow, columns, request, staffSeen, checked);
+                    writeOutcome();
+                    transaction.commit();
+                    staffSeen.unite(checked);
+                } catch (const db::DbError &error) {
+                    // The row's transaction rolled back; its outcome alone is written.
+                    outcome = {3, QStringLiteral("导入失败,") + error.message()};
+                    db::Transaction transaction;
+                    writeOutcome();
+                    transaction.commit();
+                }
+            }
+        }
+        for (int i = first; i < end; ++i) {
+            if (!preview.at(i).selected) ++summary.cancelled;
+            else if (summary.outcomes.at(i).image != 3) ++summary.imported;
             if (progress) progress(i + 1, preview.size());
-            continue;
         }
-        const auto writeOutcome = [&] {
-            db::execSql(QStringLiteral("update cy_importdata set id_image=?,id_status=? where id=?"),
-                        {outcome.image, outcome.status, p.id});
-        };
-        // The member and its preview row's outcome commit together, so the
-        // preview never tells otherwise than the member list.
-        try {
-            StaffSeen checked;
-            db::Transaction transaction;
-            outcome = importRow(sheet, p.sheetRow, columns, request, staffSeen, checked);
-            writeOutcome();
-            transaction.commit();
-            staffSeen.unite(checked);
-            if (outcome.image != 3) ++summary.imported;
-        } catch (const db::DbError &error) {
-            // The row's transaction rolled back; its outcome alone is written.
-            outcome = {3, QStringLiteral("导入失败,") + error.message()};
-            db::Transaction transaction;
-            writeOutcome();
-            transaction.commit();
-        }
-        if (progress) progress(i + 1, preview.size());
     }
     relaxed.finish();
     summary.failed = summary.total - summary.imported - summary.cancelled;
