@@ -8,6 +8,9 @@
 //                      copies FILE beside itself for every run
 //   importbench --db postgresql://...   imports into that (throwaway) database
 //   importbench [--rows N]             a new club in a temporary folder
+//   importbench --read FILE            reads a member list as the wizard opens
+//                                      it; prints its size or the refusal and
+//                                      the peak memory (for hostile files)
 //
 // Prints each run's time and the target: 10,000 rows in 10 s.
 #include "db/database.h"
@@ -124,6 +127,19 @@ void removeFile(const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--read") {
+        QElapsedTimer timer;
+        timer.start();
+        const members::SheetResult read = members::readSheet(QString::fromLocal8Bit(argv[2]));
+        struct rusage usage;
+        getrusage(RUSAGE_SELF, &usage);
+        if (read.error.isEmpty())
+            std::printf("%lld columns, %lld rows", qint64(read.sheet.headers.size()), qint64(read.sheet.rows.size()));
+        else
+            std::printf("refused: %s", qPrintable(read.error));
+        std::printf(" in %.2f s, peak memory %.1f MB\n", timer.elapsed() / 1000.0, usage.ru_maxrss / 1024.0);
+        return 0;
+    }
     QString source;
     int rows = TargetRows, runs = 1;
     bool autoNumber = true;

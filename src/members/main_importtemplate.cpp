@@ -33,7 +33,14 @@ int main(int argc, char **argv)
     ui::SheetData data;
     try {
         if (!opened.created) db::initialiseDatabase();
-        for (const auto &field : members::importFields()) data.captions << field.second;
+        // Card numbers and telephone numbers are texts: a spreadsheet
+        // program keeps their leading zeros.
+        for (const auto &field : members::importFields()) {
+            if (field.first == QLatin1String("hy_bh") || field.first == QLatin1String("hy_tele")
+                || field.first == QLatin1String("hy_mobile"))
+                data.textColumns.insert(int(data.captions.size()));
+            data.captions << field.second;
+        }
     } catch (const db::DbError &error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -221,11 +221,14 @@ void xf(Bytes &out, quint16 fontIndex, quint16 formatIndex, bool style, quint8 u
 constexpr quint16 XfCell = 15;
 constexpr quint16 XfMoney = 16;
 constexpr quint16 XfHeader = 17;
+constexpr quint16 XfText = 18;
 
 // Font indexes skip 4: the fifth FONT record is font 5.
 constexpr quint16 FontBold = 5;
 // Built-in number format "#,##0.00".
 constexpr quint16 FormatMoney = 4;
+// Built-in number format "@" (text).
+constexpr quint16 FormatText = 49;
 
 // The shared string table: SST, then CONTINUE records when it outgrows one
 // record. A string's length and flag never split; its characters may, and
@@ -326,13 +329,15 @@ QByteArray workbookStream(const SheetData &data)
         const int count = ranges[sheet].second;
         Bytes out;
         bof(out, 0x0010);
-        for (int c = 0; c < columns && c < data.widths.size(); ++c) {
-            if (data.widths[c] <= 0) continue;
+        for (int c = 0; c < columns; ++c) {
+            const int width = c < data.widths.size() ? data.widths[c] : 0;
+            const bool text = data.textColumns.contains(c);
+            if (width <= 0 && !text) continue;
             Bytes b;
             b.u16(quint16(c));
             b.u16(quint16(c));
-            b.u16(quint16(qMin(data.widths[c], 255) * 256));
-            b.u16(XfCell);
+            b.u16(quint16(qMin(width > 0 ? width : 9, 255) * 256));
+            b.u16(text ? XfText : XfCell);
             b.u16(0);
             b.u16(0);
             record(out, RecColInfo, b);
@@ -424,6 +429,7 @@ QByteArray workbookStream(const SheetData &data)
     xf(g, 0, 0, false, 0x00);
     xf(g, 0, FormatMoney, false, 0x04);
     xf(g, FontBold, 0, false, 0x08);
+    xf(g, 0, FormatText, false, 0x04);
     {
         Bytes b;
         b.u16(0x8000);  // built-in style on XF 0
@@ -587,6 +593,8 @@ QString writeXlsx(const QString &path, const SheetData &data)
     format_set_bold(header);
     lxw_format *money = workbook_add_format(book);
     format_set_num_format(money, "#,##0.00");
+    lxw_format *textFormat = workbook_add_format(book);
+    format_set_num_format(textFormat, "@");
 
     const int columns = int(data.captions.size());
     lxw_error error = LXW_NO_ERROR;
@@ -600,8 +608,13 @@ QString writeXlsx(const QString &path, const SheetData &data)
             check(LXW_ERROR_MEMORY_MALLOC_FAILED);
             break;
         }
-        for (int c = 0; c < columns && c < data.widths.size(); ++c)
-            if (data.widths[c] > 0) check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), data.widths[c], nullptr));
+        for (int c = 0; c < columns; ++c) {
+            const int width = c < data.widths.size() ? data.widths[c] : 0;
+            const bool text = data.textColumns.contains(c);
+            if (width > 0 || text)
+                check(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), width > 0 ? width : LXW_DEF_COL_WIDTH,
+                                           text ? textFormat : nullptr));
+        }
         for (int c = 0; c < columns; ++c) {
             const QString caption = data.captions[c].left(MaxCellText);
             if (!caption.isEmpty())

@@ -17,6 +17,9 @@ struct SheetData {
     QVector<QVector<QVariant>> rows;
     // Columns whose numbers are amounts of money: shown "#,##0.00".
     QSet<int> moneyColumns;
+    // Columns formatted as text ("@"), so that what is typed into them
+    // later (a card number 00012345) stays as typed.
+    QSet<int> textColumns;
     // Column widths in characters; missing or 0 leaves the default width.
     QVector<int> widths;
     // The name of the first sheet; empty gives "Sheet1", "Sheet2" ...

@@ -145,21 +145,22 @@ TEST_F(ImportTest, SheetWithTheCaptionsMapsEveryColumnByItself)
               "会员卡号|hy_bh|-1\n会员姓名|hy_name|-1");
 }
 
-TEST_F(ImportTest, WorkbookSheetMustCarryTheFileName)
+// The sheet named like the file is read, whatever other sheets the
+// workbook holds before it.
+TEST_F(ImportTest, WorkbookSheetNamedLikeTheFile)
 {
     const QString path = xlsPath("名单");
-    ASSERT_EQ(readSheet(path).error, "");
-    QFile::rename(path, dir.filePath("会员.xls"));
-    EXPECT_EQ(readSheet(dir.filePath("会员.xls")).error,
-              "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
-    EXPECT_EQ(readSheet(dir.filePath("无此文件.xls")).error,
-              "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+    const SheetResult read = readSheet(path);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.sheet.headers, captions);
+    EXPECT_EQ(readSheet(dir.filePath("无此文件.xls")).error.left(8), "导入文件不能打开");
 }
 
 TEST_F(ImportTest, PreviewOffersNamedRowsAndCountsNumbersOverBlankRows)
 {
     const Sheet sheet = readSheet(xlsPath()).sheet;
     ASSERT_EQ(sheet.rows.size(), 6);
+    EXPECT_EQ(sheet.rows.at(0).texts(), QStringList({"A001", "张三", "女", "12", "小张", "2025-01-02", "03-04"}));
     const QVector<PreviewRow> preview = buildPreview(sheet, mappedColumns(mapHeaders(sheet.headers)), true, true);
     QStringList shown;
     for (const PreviewRow &p : preview) shown << QString::number(p.sheetRow) + p.text;
@@ -347,7 +348,8 @@ TEST_F(ImportTest, XlsxCellsReadAsTheTextTheyShow)
     const QByteArray names =
         "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
         "<c r=\"B1\" t=\"inlineStr\"><is><t>加入日期</t></is></c><c r=\"C1\" t=\"inlineStr\"><is><t>会员生日</t></is></c>"
-        "<c r=\"D1\" t=\"inlineStr\"><is><t>会员积分</t></is></c></row>"
+        "<c r=\"D1\" t=\"inlineStr\"><is><t>会员积分</t></is></c><c r=\"E1\" t=\"inlineStr\"><is><t>时间</t></is></c>"
+        "<c r=\"G1\" t=\"inlineStr\"><is><t>月日</t></is></c><c r=\"H1\" t=\"inlineStr\"><is><t> </t></is></c></row>"
         "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>1</v></c><c r=\"B3\" s=\"1\"><v>45659</v></c>"
         "<c r=\"C3\" s=\"2\"><v>45659.75</v></c><c r=\"D3\"><v>12.50</v></c><c r=\"E3\" s=\"3\"><v>0.5</v></c>"
         "<c r=\"G3\" s=\"4\"><v>45659</v></c></row></sheetData></worksheet>";
@@ -363,21 +365,24 @@ TEST_F(ImportTest, XlsxCellsReadAsTheTextTheyShow)
 
     const SheetResult read = readSheet(path);
     ASSERT_EQ(read.error, "");
-    EXPECT_EQ(read.sheet.headers, QStringList({"会员姓名", "加入日期", "会员生日", "会员积分"}));
-    EXPECT_EQ(read.sheet.rows, (QVector<QStringList>{
-                                   {}, {"张三", "2025-01-02", "2025-01-02", "12.5", "0.5", "", "2025-01-02"}}));
+    EXPECT_EQ(read.sheet.headers, QStringList({"会员姓名", "加入日期", "会员生日", "会员积分", "时间", "", "月日"}));
+    ASSERT_EQ(read.sheet.rows.size(), 2);
+    EXPECT_EQ(read.sheet.rows.at(0).texts(), QStringList());
+    EXPECT_EQ(read.sheet.rows.at(1).texts(),
+              QStringList({"张三", "2025-01-02", "2025-01-02", "12.5", "0.5", "", "2025-01-02"}));
 
     // The sheet is the one named like the file.
     QFile::copy(path, dir.filePath("其他.xlsx"));
     EXPECT_EQ(readSheet(dir.filePath("其他.xlsx")).sheet.headers, QStringList({"别的"}));
     QFile::copy(path, dir.filePath("会员.xlsx"));
-    EXPECT_EQ(readSheet(dir.filePath("会员.xlsx")).error, "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
+    EXPECT_EQ(readSheet(dir.filePath("会员.xlsx")).error,
+              "导入文件中没有名为“会员”的工作表（文件中的工作表：其他、名单），不能进行导入操作！");
     // A file that is no workbook at all.
     EXPECT_EQ(readSheet(writeCsv(dir.filePath("假的.xlsx"), "会员姓名\r\n张三")).error,
               "您没有安装Excel或导入文件不是Excel，不能进行导入操作！");
 }
 
-TEST(XlsxDates, NumberFormatsThatShowADate)
+TEST(SheetDates, NumberFormatsThatShowADate)
 {
     const struct {
         int id;
@@ -390,9 +395,15 @@ TEST(XlsxDates, NumberFormatsThatShowADate)
         {164, "h:mm", false},    {164, "[h]:mm:ss", false},
         {164, "0.00\"d\"", false}, {164, "[Red]#,##0", false},
         {164, "\\d0", false},   {164, "[$-804]m\"月\"d\"日\"", true},
+        // The East Asian built-in formats: dates, and times of day.
+        {27, "", true},          {31, "", true},
+        {36, "", true},          {50, "", true},
+        {57, "", true},          {58, "", true},
+        {32, "", false},         {55, "", false},
+        {49, "", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(xlsx::isDateFormat(c.id, c.code), c.date) << c.id << " " << c.code;
+        EXPECT_EQ(sheetread::isDateFormat(c.id, c.code), c.date) << c.id << " " << c.code;
 }
 
 TEST(CsvText, QuotedCellsAndGbkBytes)
@@ -434,4 +445,41 @@ TEST_F(ImportTest, WizardImportsTheTickedRowsAndShowsTheSummary)
     import->click();
     EXPECT_EQ(messages.last(), "导入完毕\n\n共5条记录\n\n成功导入3条\n\n失败1条\n\n取消导入1条");
     EXPECT_EQ(queryRows("select count(*) from cy_hyxx"), "4");
+}
+
+// Members are written in blocks: the numbers run on over the blocks'
+// borders, and a card number repeated within the sheet (in any case) is
+// refused like one already stored.
+TEST_F(ImportTest, NumbersAndRepeatedCardsAcrossBlocks)
+{
+    Sheet sheet;
+    sheet.headers = {"会员姓名", "会员卡号"};
+    for (int r = 0; r < 450; ++r) sheet.rows << SheetRow({QString("会员%1").arg(r), QString("K%1").arg(r)});
+    sheet.rows[300] = SheetRow({"重复", "k5"});
+    sheet.rows[310] = SheetRow({"旧卡", "a002"});
+    const QHash<QString, int> columns = mappedColumns(mapHeaders(sheet.headers));
+    QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);
+    ImportSummary summary = importMembers(sheet, columns, preview, {"01", true, false, QDate(2026, 3, 15)});
+    EXPECT_EQ(summary.imported, 450);
+    EXPECT_EQ(queryRows("select min(hy_bh),max(hy_bh),min(hy_sn),max(hy_sn),count(distinct hy_sn) from cy_hyxx "
+                        "where hy_bh like 'HY%'"),
+              "HY100001|HY100450|100002|100451|450");
+
+    db::execSql("delete from cy_hyxx where hy_bh like 'HY%'");
+    preview = buildPreview(sheet, columns, false, true);
+    summary = importMembers(sheet, columns, preview, {"01", false, false, QDate(2026, 3, 15)});
+    EXPECT_EQ(summary.imported, 448);
+    EXPECT_EQ(summary.outcomes.at(300).status, "导入失败,会员卡号不能重复!");
+    EXPECT_EQ(summary.outcomes.at(310).status, "导入失败,会员卡号不能重复!");
+    EXPECT_EQ(db::getScalar("select count(*) from cy_importdata where id_image=3"), "2");
+
+    // A name repeated within one block, with "会员名称不允许重复".
+    Sheet twice;
+    twice.headers = {"会员姓名"};
+    twice.rows = {{"同名"}, {"别名"}, {"同名"}};
+    const QHash<QString, int> nameColumn = mappedColumns(mapHeaders(twice.headers));
+    preview = buildPreview(twice, nameColumn, true, true);
+    summary = importMembers(twice, nameColumn, preview, {"01", true, true, QDate(2026, 3, 15)});
+    EXPECT_EQ(summary.outcomes.at(2).status, "导入失败,会员名称已经存在!");
+    EXPECT_EQ(db::getScalar("select count(*) from cy_hyxx where hy_name='同名'"), "1");
 }

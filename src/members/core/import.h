@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 // The member import: the mapping of sheet columns to member columns
 // (cy_importchk), the preview of the rows to import (cy_importdata) and the
@@ -19,6 +20,17 @@ struct ImportMapping {
     QString field;
     bool selected = false;
 };
+
+// A date of a sheet cell: yyyy-MM-dd, yyyy/M/d, yyyy.M.d or yyyy年M月d日
+// (a time of day after it is passed over); nothing for a text that is no
+// real day. Cells a workbook formats as dates come as yyyy-MM-dd.
+std::optional<QDate> importDate(const QString &text);
+// A birthday as it is stored, "MM-dd": from a whole date or a month and a
+// day alone (03-04, 3/4, 3.4, 3月4日); "" when it is no day of a year.
+QString importBirthday(const QString &text);
+// 男 for 男, M, Male and an empty cell, 女 for 女, F and Female (Latin
+// letters in any case); "" for anything else.
+QString sexOf(const QString &text);
 
 // The importable member columns as {i_fieldid, i_fieldname}, in cy_import order.
 QList<std::pair<QString, QString>> importFields();

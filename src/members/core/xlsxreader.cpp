@@ -1,142 +1,189 @@
 #include "members/core/xlsxreader.h"
 
-#include <QDate>
 #include <QFile>
 #include <QHash>
 #include <QXmlStreamReader>
 
-#include <cmath>
 #include <unzip.h>
 
 namespace members::xlsx {
 
 namespace {
 
-// The parts of the archive, read whole; a missing part reads as nothing.
+using namespace members::sheetread;
+
+enum class Status { Ok, Missing, Damaged, TooLarge };
+
+QString refusal(Status status)
+{
+    return status == Status::TooLarge ? tooLarge() : damaged();
+}
+
+// The parts of the archive, one open at a time and inflated piece by piece,
+// each within the limits of its size and of its inflation.
 class Archive {
 public:
     explicit Archive(const QString &path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {}
     ~Archive()
     {
-        if (zip_) unzClose(zip_);
+        if (zip_) {
+            if (open_) unzCloseCurrentFile(zip_);
+            unzClose(zip_);
+        }
     }
     Archive(const Archive &) = delete;
     Archive &operator=(const Archive &) = delete;
 
     bool isOpen() const { return zip_ != nullptr; }
 
-    QByteArray part(const QString &name, bool *found = nullptr)
+    Status openPart(const QString &name)
     {
-        if (found) *found = false;
-        if (!zip_ || unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return QByteArray();
-        if (unzOpenCurrentFile(zip_) != UNZ_OK) return QByteArray();
-        QByteArray bytes;
-        char buffer[65536];
-        int read = 0;
-        while ((read = unzReadCurrentFile(zip_, buffer, sizeof buffer)) > 0) bytes.append(buffer, read);
-        const bool whole = read == 0 && unzCloseCurrentFile(zip_) == UNZ_OK;
-        if (found) *found = whole;
-        return whole ? bytes : QByteArray();
+        if (open_) unzCloseCurrentFile(zip_);
+        open_ = false;
+        read_ = 0;
+        if (!zip_ || unzLocateFile(zip_, name.toUtf8().constData(), 2) != UNZ_OK) return Status::Missing;
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return Status::Damaged;
+        declared_ = qint64(info.uncompressed_size);
+        const qint64 packed = qint64(info.compressed_size);
+        if (declared_ < 0 || declared_ > MaxPartBytes) return Status::TooLarge;
+        if (declared_ > MaxPlainPart && declared_ > packed * MaxInflation) return Status::TooLarge;
+        if (unzOpenCurrentFile(zip_) != UNZ_OK) return Status::Damaged;
+        open_ = true;
+        return Status::Ok;
+    }
+
+    // The next piece of the open part; empty at its end or on a fault,
+    // which status() then tells.
+    QByteArray read()
+    {
+        if (!open_) return QByteArray();
+        QByteArray piece(65536, Qt::Uninitialized);
+        const int n = unzReadCurrentFile(zip_, piece.data(), int(piece.size()));
+        if (n < 0) return fail(Status::Damaged);
+        read_ += n;
+        // A part that inflates beyond what it declared lies about its size.
+        if (read_ > declared_) return fail(read_ > MaxPartBytes ? Status::TooLarge : Status::Damaged);
+        if (n == 0) {
+            open_ = false;
+            if (unzCloseCurrentFile(zip_) != UNZ_OK || read_ != declared_) status_ = Status::Damaged;
+            return QByteArray();
+        }
+        piece.truncate(n);
+        return piece;
+    }
+
+    Status status() const { return status_; }
+
+private:
+    QByteArray fail(Status status)
+    {
+        status_ = status;
+        unzCloseCurrentFile(zip_);
+        open_ = false;
+        return QByteArray();
+    }
+
+    unzFile zip_;
+    bool open_ = false;
+    qint64 declared_ = 0;
+    qint64 read_ = 0;
+    Status status_ = Status::Ok;
+};
+
+// An XML part parsed while it is inflated.
+class PartReader {
+public:
+    PartReader(Archive &archive) : archive_(archive) {}
+
+    // Opens the part; Missing when the archive has none of that name.
+    Status open(const QString &name)
+    {
+        xml_.clear();
+        done_ = false;
+        return archive_.openPart(name);
+    }
+
+    QXmlStreamReader::TokenType next()
+    {
+        for (;;) {
+            const QXmlStreamReader::TokenType token = xml_.readNext();
+            if (token != QXmlStreamReader::Invalid || xml_.error() != QXmlStreamReader::PrematureEndOfDocumentError
+                || done_)
+                return token;
+            const QByteArray piece = archive_.read();
+            if (piece.isEmpty()) done_ = true;
+            else xml_.addData(piece);
+        }
+    }
+    bool atEnd() const { return xml_.atEnd(); }
+    bool isStart(const char *name) const { return xml_.isStartElement() && xml_.name() == QLatin1String(name); }
+    bool isEnd(const char *name) const { return xml_.isEndElement() && xml_.name() == QLatin1String(name); }
+    QString attribute(const char *name) const
+    {
+        for (const QXmlStreamAttribute &a : xml_.attributes())
+            if (a.name() == QLatin1String(name)) return a.value().toString();
+        return QString();
+    }
+
+    // The text of the element the reader stands on, with the texts of its
+    // runs joined and cut at the longest text of a cell; phonetic guides
+    // (rPh) are left out.
+    QString elementText()
+    {
+        QString text;
+        const QString endName = xml_.name().toString();
+        int skipDepth = 0;
+        while (!atEnd()) {
+            next();
+            if (xml_.isStartElement() && (skipDepth > 0 || xml_.name() == QLatin1String("rPh"))) {
+                ++skipDepth;
+            } else if (xml_.isEndElement()) {
+                if (skipDepth > 0) --skipDepth;
+                else if (xml_.name() == endName) break;
+            } else if (xml_.isCharacters() && skipDepth == 0 && text.size() < MaxCellText) {
+                text += xml_.text().left(MaxCellText - text.size());
+            }
+        }
+        return text;
+    }
+
+    // Ok once the whole part has been read and parsed; a part cut short or
+    // not well-formed is damaged.
+    Status finish()
+    {
+        while (!atEnd()) next();
+        if (archive_.status() != Status::Ok) return archive_.status();
+        return xml_.hasError() ? Status::Damaged : Status::Ok;
     }
 
 private:
-    unzFile zip_;
+    Archive &archive_;
+    QXmlStreamReader xml_;
+    bool done_ = false;
 };
 
-// The text of the element the reader stands on, with the texts of its
-// runs joined; phonetic guides (rPh) are left out.
-QString elementText(QXmlStreamReader &xml)
-{
-    QString text;
-    const QStringView end = xml.name();
-    const QString endName = end.toString();
-    int skipDepth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && (skipDepth > 0 || xml.name() == QLatin1String("rPh"))) {
-            ++skipDepth;
-        } else if (xml.isEndElement()) {
-            if (skipDepth > 0) {
-                --skipDepth;
-            } else if (xml.name() == endName) {
-                break;
-            }
-        } else if (xml.isCharacters() && skipDepth == 0) {
-            text += xml.text();
-        }
-    }
-    return text;
-}
-
-QString attribute(const QXmlStreamReader &xml, const char *name)
-{
-    for (const QXmlStreamAttribute &a : xml.attributes())
-        if (a.name() == QLatin1String(name)) return a.value().toString();
-    return QString();
-}
-
-QStringList sharedStrings(const QByteArray &bytes)
-{
-    QStringList strings;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings << elementText(xml);
-    }
-    return strings;
-}
-
-// For each cell style (its index), whether it shows its number as a date.
-QVector<bool> dateStyles(const QByteArray &bytes)
-{
-    QHash<int, QString> codes;
-    QVector<bool> styles;
-    QXmlStreamReader xml(bytes);
-    bool inCellXfs = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (xml.name() == QLatin1String("numFmt")) {
-                codes.insert(attribute(xml, "numFmtId").toInt(), attribute(xml, "formatCode"));
-            } else if (xml.name() == QLatin1String("cellXfs")) {
-                inCellXfs = true;
-            } else if (inCellXfs && xml.name() == QLatin1String("xf")) {
-                const int id = attribute(xml, "numFmtId").toInt();
-                styles << isDateFormat(id, codes.value(id));
-            }
-        } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
-            inCellXfs = false;
-        }
-    }
-    return styles;
-}
-
-QString numberText(double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(static_cast<qint64>(value));
-    return QString::number(value, 'g', 15);
-}
-
-// A day number of the workbook as a date. Day numbers of the 1900 system
-// count the 29th of February 1900 that never was.
-QString dateText(double serial, bool system1904)
-{
-    const qint64 days = static_cast<qint64>(std::floor(serial));
-    if (system1904) return QDate(1904, 1, 1).addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-    const QDate base = days < 60 ? QDate(1899, 12, 31) : QDate(1899, 12, 30);
-    return base.addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // "C12" -> column 2 (from 0) and row 11 (from 0); -1 for a part missing.
-void cellPlace(const QString &ref, int &column, int &row)
+// False for a place beyond the largest sheet or a reference that is none.
+bool cellPlace(const QString &ref, int &column, int &row)
 {
-    int c = 0;
+    qint64 c = 0;
     int i = 0;
-    for (; i < ref.size() && ref.at(i).isLetter(); ++i) c = c * 26 + (ref.at(i).toUpper().unicode() - 'A' + 1);
-    column = i > 0 ? c - 1 : -1;
+    for (; i < ref.size() && ref.at(i).isLetter(); ++i) {
+        const char16_t letter = ref.at(i).toUpper().unicode();
+        if (letter < 'A' || letter > 'Z' || i >= 3) return false;
+        c = c * 26 + (letter - 'A' + 1);
+    }
+    if (c > MaxColumns) return false;
+    column = i > 0 ? int(c) - 1 : -1;
+    row = -1;
+    if (i == ref.size()) return true;
+    if (ref.size() - i > 7) return false;
     bool ok = false;
     const int r = ref.mid(i).toInt(&ok);
-    row = ok && r > 0 ? r - 1 : -1;
+    if (!ok || r <= 0 || r > MaxRows) return false;
+    row = r - 1;
+    return true;
 }
 
 // The part named by the workbook's relation: targets are relative to xl/
@@ -149,117 +196,141 @@ QString partPath(const QString &target)
 
 }  // namespace
 
-bool isDateFormat(int id, const QString &code)
+SheetResult readSheet(const QString &path, const QString &sheetName)
 {
-    if (id >= 14 && id <= 22) return true;
-    if (id < 164 || code.isEmpty()) return false;
-    // Quoted text, escaped characters and bracketed parts ([Red], [$-804])
-    // do not count.
-    QString plain;
-    bool quoted = false;
-    bool bracket = false;
-    for (int i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (quoted) {
-            quoted = c != QLatin1Char('"');
-        } else if (bracket) {
-            bracket = c != QLatin1Char(']');
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char('[')) {
-            bracket = true;
-        } else if (c == QLatin1Char('\\')) {
-            ++i;
-        } else {
-            plain += c.toLower();
-        }
-    }
-    if (plain.contains(QLatin1Char('y')) || plain.contains(QLatin1Char('d'))) return true;
-    // "m" alone is a month; beside hours or seconds it is minutes.
-    return plain.contains(QLatin1Char('m')) && !plain.contains(QLatin1Char('h')) && !plain.contains(QLatin1Char('s'));
-}
-
-SheetRows readSheet(const QString &path, const QString &sheetName)
-{
-    SheetRows result;
+    SheetResult result;
     Archive archive(path);
-    if (!archive.isOpen()) return result;
+    if (!archive.isOpen()) {
+        // A zip archive that does not open is damaged; anything else is no
+        // workbook at all.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) result.error = QStringLiteral("导入文件不能打开：") + file.errorString();
+        else result.error = file.read(4) == QByteArray("PK\x03\x04", 4) ? damaged() : notWorkbook();
+        return result;
+    }
+    PartReader part(archive);
+    const auto refuse = [&](Status status) {
+        result.error = refusal(status);
+        return result;
+    };
 
-    bool found = false;
-    const QByteArray workbook = archive.part(QStringLiteral("xl/workbook.xml"), &found);
-    if (!found) return result;
-    QString relation;
+    Status status = part.open(QStringLiteral("xl/workbook.xml"));
+    if (status == Status::Missing) {
+        result.error = notWorkbook();
+        return result;
+    }
+    if (status != Status::Ok) return refuse(status);
+    QStringList names;
+    QStringList relations;
     bool system1904 = false;
-    {
-        QXmlStreamReader xml(workbook);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement()) continue;
-            if (xml.name() == QLatin1String("workbookPr")) {
-                const QString value = attribute(xml, "date1904");
-                system1904 = value == QLatin1String("1") || value == QLatin1String("true");
-            } else if (xml.name() == QLatin1String("sheet") && attribute(xml, "name") == sheetName) {
-                relation = attribute(xml, "id");
-                break;
-            }
+    while (!part.atEnd()) {
+        part.next();
+        if (part.isStart("workbookPr")) {
+            const QString value = part.attribute("date1904");
+            system1904 = value == QLatin1String("1") || value == QLatin1String("true");
+        } else if (part.isStart("sheet")) {
+            names << part.attribute("name");
+            relations << part.attribute("id");
         }
     }
-    if (relation.isEmpty()) return result;
+    if ((status = part.finish()) != Status::Ok) return refuse(status);
+    const int chosen = chooseSheet(names, sheetName);
+    if (chosen < 0) {
+        result.error = noSuchSheet(names, sheetName);
+        return result;
+    }
 
     QString sheetPart;
-    {
-        QXmlStreamReader xml(archive.part(QStringLiteral("xl/_rels/workbook.xml.rels")));
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")
-                && attribute(xml, "Id") == relation) {
-                sheetPart = partPath(attribute(xml, "Target"));
-                break;
+    if ((status = part.open(QStringLiteral("xl/_rels/workbook.xml.rels"))) != Status::Ok) return refuse(status);
+    while (!part.atEnd()) {
+        part.next();
+        if (part.isStart("Relationship") && part.attribute("Id") == relations.at(chosen))
+            sheetPart = partPath(part.attribute("Target"));
+    }
+    if ((status = part.finish()) != Status::Ok) return refuse(status);
+    if (sheetPart.isEmpty()) return refuse(Status::Damaged);
+
+    QStringList strings;
+    status = part.open(QStringLiteral("xl/sharedStrings.xml"));
+    if (status != Status::Missing) {
+        if (status != Status::Ok) return refuse(status);
+        while (!part.atEnd()) {
+            part.next();
+            if (part.isStart("si")) {
+                if (strings.size() >= MaxCells) return refuse(Status::TooLarge);
+                strings << part.elementText();
             }
         }
+        if ((status = part.finish()) != Status::Ok) return refuse(status);
     }
-    if (sheetPart.isEmpty()) return result;
-    const QByteArray sheet = archive.part(sheetPart, &found);
-    if (!found) return result;
 
-    const QStringList strings = sharedStrings(archive.part(QStringLiteral("xl/sharedStrings.xml")));
-    const QVector<bool> dates = dateStyles(archive.part(QStringLiteral("xl/styles.xml")));
+    // For each cell style (its index), whether it shows its number as a date.
+    QVector<bool> dates;
+    status = part.open(QStringLiteral("xl/styles.xml"));
+    if (status != Status::Missing) {
+        if (status != Status::Ok) return refuse(status);
+        QHash<int, QString> codes;
+        bool inCellXfs = false;
+        while (!part.atEnd()) {
+            part.next();
+            if (part.isStart("numFmt")) {
+                codes.insert(part.attribute("numFmtId").toInt(), part.attribute("formatCode"));
+            } else if (part.isStart("cellXfs")) {
+                inCellXfs = true;
+            } else if (inCellXfs && part.isStart("xf")) {
+                const int id = part.attribute("numFmtId").toInt();
+                if (dates.size() < 65536) dates << isDateFormat(id, codes.value(id));
+            } else if (part.isEnd("cellXfs")) {
+                inCellXfs = false;
+            }
+        }
+        if ((status = part.finish()) != Status::Ok) return refuse(status);
+    }
 
-    QXmlStreamReader xml(sheet);
+    if ((status = part.open(sheetPart)) != Status::Ok)
+        return refuse(status == Status::Missing ? Status::Damaged : status);
+    SheetBuilder builder;
     int row = -1;
     int column = -1;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement()) continue;
-        if (xml.name() == QLatin1String("row")) {
-            bool ok = false;
-            const int r = attribute(xml, "r").toInt(&ok);
-            row = ok && r > 0 ? r - 1 : row + 1;
+    while (!part.atEnd()) {
+        part.next();
+        if (part.isStart("row")) {
+            const QString r = part.attribute("r");
+            if (r.isEmpty()) {
+                ++row;
+            } else {
+                bool ok = false;
+                const int number = r.size() <= 7 ? r.toInt(&ok) : 0;
+                if (!ok || number <= 0 || number > MaxRows) return refuse(Status::Damaged);
+                row = number - 1;
+            }
             column = -1;
-        } else if (xml.name() == QLatin1String("c") && row >= 0) {
+        } else if (part.isStart("c") && row >= 0) {
             int refColumn = -1;
             int refRow = -1;
-            cellPlace(attribute(xml, "r"), refColumn, refRow);
+            if (!cellPlace(part.attribute("r"), refColumn, refRow)) return refuse(Status::Damaged);
             column = refColumn >= 0 ? refColumn : column + 1;
-            const QString type = attribute(xml, "t");
-            const int style = attribute(xml, "s").toInt();
+            const QString type = part.attribute("t");
+            const int style = part.attribute("s").toInt();
             QString value;
             bool inlineText = false;
             // The cell's value: <v> or, for an inline string, <is>.
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
-                if (!xml.isStartElement()) continue;
-                if (xml.name() == QLatin1String("v")) {
-                    value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                } else if (xml.name() == QLatin1String("is")) {
-                    value = elementText(xml);
+            while (!part.atEnd()) {
+                part.next();
+                if (part.isEnd("c")) break;
+                if (part.isStart("v")) {
+                    value = part.elementText();
+                } else if (part.isStart("is")) {
+                    value = part.elementText();
                     inlineText = true;
                 }
             }
             QString text;
             if (type == QLatin1String("s")) {
-                text = strings.value(value.toInt());
+                bool ok = false;
+                const int index = value.toInt(&ok);
+                if (!ok || index < 0 || index >= strings.size()) return refuse(Status::Damaged);
+                text = strings.at(index);
             } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") || inlineText) {
                 text = value;
             } else if (type == QLatin1String("b")) {
@@ -272,18 +343,19 @@ SheetRows readSheet(const QString &path, const QString &sheetName)
                 bool ok = false;
                 const double number = value.toDouble(&ok);
                 if (!ok) text = value;
-                else if (style >= 0 && style < dates.size() && dates.at(style)) text = dateText(number, system1904);
-                else text = numberText(number);
+                if (ok && style >= 0 && style < dates.size() && dates.at(style))
+                    text = serialDateText(number, system1904);
+                // A number no calendar has stays the number it is.
+                if (ok && text.isEmpty()) text = numberText(number);
             }
-            if (text.isEmpty()) continue;
-            while (result.rows.size() <= row) result.rows << QStringList();
-            QStringList &cells = result.rows[row];
-            while (cells.size() <= column) cells << QString();
-            cells[column] = text;
+            if (!builder.add(row, column, text)) {
+                result.error = builder.error();
+                return result;
+            }
         }
     }
-    if (xml.hasError()) return SheetRows();
-    result.found = true;
+    if ((status = part.finish()) != Status::Ok) return refuse(status);
+    result.sheet = builder.finish();
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
+#include "members/core/importsheet.h"
+
 #include <QString>
-#include <QStringList>
-#include <QVector>
 
 // Reading one sheet of an Excel 2007 and later workbook (.xlsx): a zip
 // archive of XML parts. Every cell is read as the text it shows: shared and
@@ -9,19 +9,17 @@
 // in a date style as "yyyy-MM-dd".
 namespace members::xlsx {
 
-struct SheetRows {
-    // Every row from the first to the last one holding a cell, in sheet
-    // order; rows and cells the file leaves out are empty, so that a row's
-    // index is its place in the sheet.
-    QVector<QStringList> rows;
-    bool found = false;  // the file is a workbook holding the sheet
-};
+// The largest part of the archive read, inflated, and the most it may grow
+// by inflating once it is larger than MaxPlainPart: beyond either the file
+// is refused as too large (a zip bomb).
+constexpr qint64 MaxPartBytes = 200LL * 1024 * 1024;
+constexpr qint64 MaxPlainPart = 16LL * 1024 * 1024;
+constexpr qint64 MaxInflation = 100;
 
-SheetRows readSheet(const QString &path, const QString &sheetName);
-
-// The number format ids that show a date: the built-in ids 14 to 22, and
-// a custom format (its code) with a year, month or day and no time of day
-// alone.
-bool isDateFormat(int id, const QString &code);
+// Reads the sheet named `sheetName`, or the workbook's only sheet. The parts
+// are inflated and parsed piece by piece, so memory holds the cells and not
+// the file. A part that does not inflate or parse whole, or a cell beyond
+// the largest sheet, refuses the file as damaged.
+SheetResult readSheet(const QString &path, const QString &sheetName);
 
 }  // namespace members::xlsx
