@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include "db/changes.h"
+
 #include "db/engine.h"
 #include "db/schema.h"
 #include "db/sql.h"
@@ -165,6 +167,7 @@ OpenResult openDatabase(const QString &path)
         else if (empty) QFile::resize(path, 0);
         return result;
     }
+    ensureChangeTable();
     result.ok = true;
     return result;
 }
