@@ -150,8 +150,10 @@ void noteWrite(const QString &sql)
     if (*it < 0) return;
     pending.insert(Family(*it));
     if (!inWriteTransaction()) {
-        // A write that is an action of its own has already landed.
-        announceBeforeCommit();
+        // A write that is an action of its own has already landed; its
+        // caller may still read how many rows it changed, so no counter
+        // is written after it: this program's screens are told, other
+        // programs see the file change.
         publishAfterCommit();
     }
 }

@@ -52,10 +52,10 @@ void announceBeforeCommit();
 void publishAfterCommit();
 void forgetWrites();
 
-// Makes `cy_changes` on a club file that lacks it (a club made by an older
-// program); nothing on a server. Failing quietly: a read-only file still
-// opens, its screens then learn of other programs' commits as a change of
-// every family.
+// Makes `cy_changes` in a new club file; nothing on a server. A file
+// without it (a club made by an older program, which is never changed at
+// start) still works: its screens learn of other programs' commits as a
+// change of every family.
 void ensureChangeTable();
 
 // The program's one place where changes arrive, from this program's own

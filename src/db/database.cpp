@@ -145,6 +145,7 @@ OpenResult openDatabase(const QString &path)
             if (creating) {
                 initialiseDatabase();
                 ensureSkinTable();
+                ensureChangeTable();
                 result.created = true;
             } else {
                 result.missingTables = missingStartTables();
@@ -167,7 +168,6 @@ OpenResult openDatabase(const QString &path)
         else if (empty) QFile::resize(path, 0);
         return result;
     }
-    ensureChangeTable();
     result.ok = true;
     return result;
 }
