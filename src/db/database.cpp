@@ -1,5 +1,7 @@
 #include "db/database.h"
 
+#include "db/changes.h"
+
 #include "db/engine.h"
 #include "db/schema.h"
 #include "db/sql.h"
@@ -143,6 +145,7 @@ OpenResult openDatabase(const QString &path)
             if (creating) {
                 initialiseDatabase();
                 ensureSkinTable();
+                ensureChangeTable();
                 result.created = true;
             } else {
                 result.missingTables = missingStartTables();

@@ -1,5 +1,6 @@
 #include "db/sql.h"
 
+#include "db/changes.h"
 #include "db/engine.h"
 
 #include <QHash>
@@ -188,6 +189,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
         if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
         if (runKept(key, it->query, binds)) {
             countWrite();
+            noteWrite(sql);
             return it->query;
         }
     }
@@ -199,6 +201,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
         if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
         if (!query.exec(sql)) throw DbError(database, query.lastError());
         countWrite();
+        noteWrite(sql);
         return query;
     }
     if (const QString text = selectWithValues(database, sql, binds); !text.isEmpty()) {
@@ -213,6 +216,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
     if (!query.exec()) throw DbError(database, query.lastError());
     if (writes) {
         countWrite();
+        noteWrite(sql);
         // A write has run to its end and holds nothing open: it is kept.
         if (engineHandle(database) && database.isOpen()) {
             if (keptStatements.size() >= 256) keptStatements.clear();
@@ -291,6 +295,7 @@ Transaction::~Transaction()
         if (!outer_) rollbackOnly = true;
         if (outer_) {
             rollbackOnly = false;
+            forgetWrites();
             QSqlQuery query(connection());
             watch(QStringLiteral("ROLLBACK"));
             query.exec(QStringLiteral("ROLLBACK"));
@@ -304,12 +309,14 @@ void Transaction::commit()
     if (outer_ && rollbackOnly) throw DbError(QStringLiteral("transaction rolled back by an inner action"));
     if (outer_) {
         const QSqlDatabase database = connection();
+        announceBeforeCommit();
         QSqlQuery query(database);
         watch(QStringLiteral("COMMIT"));
         if (!query.exec(QStringLiteral("COMMIT"))) throw DbError(database, query.lastError());
     }
     done_ = true;
     --transactionDepth;
+    if (outer_) publishAfterCommit();
 }
 
 bool inWriteTransaction() { return transactionDepth > 0; }

@@ -11,6 +11,7 @@
 #include "reports/reportscreens.h"
 #include "services/lockerscreens.h"
 #include "ui/action.h"
+#include "ui/livechanges.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -57,6 +58,10 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
         if (self) self->scheduleBackup(on, hours);
     });
     if (!screenLock()) screenLock() = admin::lockScreen;
+    ui::followChanges(this,
+                      {db::Family::Visits, db::Family::Members, db::Family::Sales, db::Family::Lockers,
+                       db::Family::Coaching, db::Family::Leave, db::Family::Reminders},
+                      [this] { liveRefresh(); });
 }
 
 void TF_MainForm::scheduleBackup(bool on, int hours)
@@ -216,6 +221,7 @@ void TF_MainForm::firstActivation()
     s.handoverGoods.clear();
     updateCaption();
     clockTimer->start();
+    ui::watchOtherPrograms();
     scheduleBackup(s.params.back_auto == QLatin1String("1"), s.params.back_sj);
     showMaximized();
     btnClearClick();

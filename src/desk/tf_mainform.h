@@ -123,6 +123,9 @@ private:
     void applyRights();
     void clearPages();
     void openPage(int index);
+    // Shows again what another desk, the terminal or another screen
+    // recorded for the member shown: the panel and the page in front.
+    void liveRefresh();
     void runConsoleEntry(const MenuEntry &entry);
     void btnJlClick();
     void btnXzjlClick();

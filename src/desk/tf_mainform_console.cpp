@@ -530,6 +530,15 @@ void TF_MainForm::setHyValue()
     if (!console().hasMember()) clearPages();
 }
 
+void TF_MainForm::liveRefresh()
+{
+    if (!console().hasMember()) return;
+    setHyValue();
+    if (!console().hasMember()) return;
+    if (cxPage->currentIndex() == Visits) visitsPage->showMember(console().curHySn);
+    else openPage(cxPage->currentIndex());
+}
+
 void TF_MainForm::runConsoleEntry(const MenuEntry &entry)
 {
     if (entry.needsMember && !console().hasMember()) return;

@@ -11,6 +11,7 @@
 #include "ui/gridexport.h"
 #include "ui/keyedcombo.h"
 #include "ui/listgrid.h"
+#include "ui/livechanges.h"
 #include "ui/messages.h"
 
 #include <QAction>
@@ -181,6 +182,8 @@ TF_Hygl::TF_Hygl(QWidget *parent) : ui::BaseDialog(parent)
     layout->addLayout(filters);
     layout->addLayout(buttons);
     layout->addWidget(grid_);
+    // Members added, paid for or changed at another desk show at once.
+    ui::followChanges(this, {db::Family::Members}, [this] { ui::refreshShownGrids({grid_}); });
 }
 
 void TF_Hygl::showEvent(QShowEvent *event)

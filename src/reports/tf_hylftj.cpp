@@ -9,6 +9,7 @@
 #include "ui/gridexport.h"
 #include "ui/keyedcombo.h"
 #include "ui/listgrid.h"
+#include "ui/livechanges.h"
 #include "ui/periodmenu.h"
 #include "ui/report.h"
 
@@ -173,6 +174,9 @@ TF_Hylftj::TF_Hylftj(QWidget *parent) : ui::BaseDialog(parent)
     layout->addWidget(tabs_, 1);
     layout->addLayout(ui::buttonRow({btnExit, btnPrint, btnExport}));
     connect(tabs_, &QTabWidget::currentChanged, this, &TF_Hylftj::tabChanged);
+    // A visit recorded at a desk or the terminal shows in the visit list
+    // and among the members in the club at once.
+    ui::followChanges(this, {db::Family::Visits}, [this] { ui::refreshShownGrids({grid1, grid6}); });
 }
 
 ui::ListGrid *TF_Hylftj::grid(Tab tab) const

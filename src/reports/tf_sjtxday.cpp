@@ -4,9 +4,11 @@
 
 #include "app/core/session.h"
 #include "db/clock.h"
+#include "db/sql.h"
 #include "ui/action.h"
 #include "ui/gridexport.h"
 #include "ui/listgrid.h"
+#include "ui/livechanges.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -79,6 +81,18 @@ TF_SjtxDay::TF_SjtxDay(QWidget *parent) : ui::BaseDialog(parent)
     layout->addWidget(cxPage, 1);
     layout->addLayout(footer);
     layout->addLayout(ui::buttonRow({btnExport, btnExit}));
+    // A reminder written, a member renewed or a locker returned elsewhere
+    // changes today's lists; the tab in front stays in front.
+    ui::followChanges(this, {db::Family::Members, db::Family::Lockers, db::Family::Reminders}, [this] {
+        for (int i = 0; i < grids.size(); ++i) {
+            try {
+                grids[i]->refresh();
+            } catch (const db::DbError &) {
+                continue;
+            }
+            counts[i]->setText(QString::number(grids[i]->rowCount()) + QStringLiteral(" 条"));
+        }
+    });
 }
 
 void TF_SjtxDay::load()

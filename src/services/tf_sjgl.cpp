@@ -10,6 +10,7 @@
 #include "ui/gridexport.h"
 #include "ui/keyedcombo.h"
 #include "ui/listgrid.h"
+#include "ui/livechanges.h"
 #include "ui/messages.h"
 #include "ui/periodmenu.h"
 #include "ui/report.h"
@@ -259,6 +260,10 @@ TF_Sjgl::TF_Sjgl(QWidget *parent) : ui::BaseDialog(parent)
     connect(period3, &ui::PeriodMenu::periodChosen, this, &TF_Sjgl::search3);
     connect(cxGrid11, &ui::ListGrid::currentRowChanged, this, &TF_Sjgl::summaryRowChanged);
     connect(cxGrid41, &ui::ListGrid::currentRowChanged, this, &TF_Sjgl::memberRowChanged);
+    // Lessons bought or taken here or at another desk show in every list.
+    ui::followChanges(this, {db::Family::Coaching}, [this] {
+        ui::refreshShownGrids({cxGrid11, cxGrid12, cxGrid2, cxGrid3, cxGrid41, cxGrid42});
+    });
     connect(cxGrid11->view(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { menu1->exec(cxGrid11->view()->viewport()->mapToGlobal(pos)); });
     connect(actBuy, &QAction::triggered, this, &TF_Sjgl::btnGmsjClick);

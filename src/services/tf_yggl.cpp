@@ -5,6 +5,7 @@
 #include "ui/action.h"
 #include "ui/gridexport.h"
 #include "ui/listgrid.h"
+#include "ui/livechanges.h"
 #include "ui/messages.h"
 #include "ui/periodmenu.h"
 #include "ui/report.h"
@@ -294,6 +295,11 @@ TF_Yggl::TF_Yggl(QWidget *parent) : ui::BaseDialog(parent)
     connect(btnExport3, &QPushButton::clicked, this, [this] { ui::exportGrid(cxGrid3, this); });
     connect(btnExit3, &QPushButton::clicked, this, &QDialog::reject);
     connect(cxTab, &QTabWidget::currentChanged, this, &TF_Yggl::tabChanged);
+    // Lockers rented, renewed or returned at another desk show at once.
+    ui::followChanges(this, {db::Family::Lockers, db::Family::Members}, [this] {
+        if (cxTab->currentIndex() == 0) searchTiles();
+        ui::refreshShownGrids({cxGrid2, cxGrid3});
+    });
 }
 
 void TF_Yggl::prepare()

@@ -24,7 +24,8 @@ TEST(Database, MissingFileIsCreatedWithEveryTableAndTheSkinRow)
     const db::OpenResult result = db::openDatabase(path);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.created);
-    EXPECT_EQ(tableCount(), db::tableNames().size() + 1);
+    // Besides the club's tables: the skin and the change counters.
+    EXPECT_EQ(tableCount(), db::tableNames().size() + 2);
     EXPECT_EQ(db::getScalar(QStringLiteral("select count(*) from cy_skin")), QStringLiteral("1"));
     EXPECT_EQ(db::getScalar(QStringLiteral("select a_name from cy_admin")), QStringLiteral("admin"));
     EXPECT_EQ(db::getScalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
@@ -43,7 +44,8 @@ TEST(Database, AnExistingFileIsNeverChangedAtStart)
     const db::OpenResult again = db::openDatabase(path);
     ASSERT_TRUE(again.ok) << again.error.toStdString();
     EXPECT_FALSE(again.created);
-    EXPECT_EQ(tableCount(), db::tableNames().size());  // the dropped table stays dropped
+    // The dropped table stays dropped (beside the skin and the change counters).
+    EXPECT_EQ(tableCount(), db::tableNames().size() - 1 + 2);
     EXPECT_EQ(db::getScalar(QStringLiteral("select c_jc from cy_company")), QStringLiteral("我的会所"));
     db::closeDatabase();
 }
@@ -74,7 +76,7 @@ TEST(Database, AnEmptyFileIsBuiltLikeAMissingOne)
     const db::OpenResult result = db::openDatabase(path);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_TRUE(result.created);
-    EXPECT_EQ(tableCount(), db::tableNames().size() + 1);
+    EXPECT_EQ(tableCount(), db::tableNames().size() + 2);
     EXPECT_EQ(db::getScalar(QStringLiteral("select a_name from cy_admin")), QStringLiteral("admin"));
     EXPECT_EQ(db::getScalar(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
     db::closeDatabase();

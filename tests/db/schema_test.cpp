@@ -205,8 +205,10 @@ TEST_F(SchemaTest, BuildsTheFortyTablesWithTheirColumnsInOrder)
 
     QSet<QString> built;
     for (const QString &table : db::tablesOfDatabase())
-        // but the skin and the card number part index
-        if (table != QLatin1String("cy_skin") && !table.startsWith(QLatin1String("ix_"))) built << table;
+        // but the skin, the change counters and the card number part index
+        if (table != QLatin1String("cy_skin") && table != QLatin1String("cy_changes")
+            && !table.startsWith(QLatin1String("ix_")))
+            built << table;
     EXPECT_EQ(built, QSet<QString>(order.begin(), order.end()));
 
     QSet<QString> described;
