@@ -126,6 +126,8 @@ void TF_MainForm::buildCentre()
     homeUrl_Left->setCursor(Qt::PointingHandCursor);
     homeUrl_Left->installEventFilter(this);
     leftLayout->addWidget(homeUrl_Left);
+    homeUrl_Left->setWordWrap(true);
+    left->setMaximumWidth(120);
     layout->addWidget(left);
 
     panels = new QStackedWidget(centre);
@@ -192,7 +194,9 @@ QWidget *TF_MainForm::buildMemberPanel()
     auto value = [this, panel](const char *name) {
         auto *label = new QLabel(panel);
         label->setObjectName(QString::fromLatin1(name));
-        label->setMinimumWidth(110);
+        // Wide enough for a date and time; a longer text never widens the window.
+        label->setMinimumWidth(96);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         values << label;
         return label;
@@ -331,7 +335,9 @@ QWidget *TF_MainForm::buildMemberPanel()
     note->setMaximumHeight(48);
     grid->addWidget(note, 6, 1, 1, 7);
 
-    auto *buttons = new QVBoxLayout;
+    // The panel's buttons in a row under the values: the panel fits a
+    // screen 1024 pixels wide with room for whole dates.
+    auto *buttons = new QHBoxLayout;
     for (const MenuEntry &entry : std::as_const(entries))
         if (entry.place == Place::MemberPanel) buttons->addWidget(entryButton(entry, panel));
     btnPhoto = makeButton(QStringLiteral("照片操作"), "btnPhoto", panel);
@@ -341,8 +347,8 @@ QWidget *TF_MainForm::buildMemberPanel()
     buttons->addWidget(btnPhoto);
     buttons->addWidget(btnClear);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 0, 8, 7, 1);
-    grid->setColumnStretch(7, 1);
+    grid->addLayout(buttons, 7, 0, 1, 8);
+    for (int column : {1, 3, 5, 7}) grid->setColumnStretch(column, 1);
     return panel;
 }
 
@@ -649,7 +655,7 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if ((watched == homeUrl_Left || watched == RzStatusPane_Help) && event->type() == QEvent::MouseButtonRelease) {
-        QDesktopServices::openUrl(helpPage(app::session().params.homeUrl));
+        openHelpPage(this, helpPage(app::session().params.homeUrl));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
