@@ -195,7 +195,7 @@ QWidget *TF_MainForm::buildMemberPanel()
         auto *label = new QLabel(panel);
         label->setObjectName(QString::fromLatin1(name));
         // Wide enough for a date and time; a longer text never widens the window.
-        label->setMinimumWidth(96);
+        label->setMinimumWidth(84);
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         values << label;
@@ -205,10 +205,12 @@ QWidget *TF_MainForm::buildMemberPanel()
     tkh = new QLineEdit(panel);
     tkh->setObjectName(QStringLiteral("tkh"));
     tkh->setMaxLength(32);
+    tkh->setMinimumWidth(100);  // a whole card number
     connect(tkh, &QLineEdit::returnPressed, this, &TF_MainForm::lookupMember);
     btnSele = new QToolButton(panel);
     btnSele->setObjectName(QStringLiteral("btnSele"));
     btnSele->setText(QStringLiteral("…"));
+    btnSele->setFixedWidth(30);
     btnSele->setToolTip(QStringLiteral("会员列表"));
     connect(btnSele, &QToolButton::clicked, this, &TF_MainForm::btnSeleClick);
     auto *cardBox = new QHBoxLayout;
@@ -248,6 +250,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     btnJl = new QToolButton(panel);
     btnJl->setObjectName(QStringLiteral("btnJl"));
     btnJl->setText(QStringLiteral("…"));
+    btnJl->setFixedWidth(30);
     btnJl->setToolTip(QStringLiteral("选择教练"));
     connect(btnJl, &QToolButton::clicked, this, &TF_MainForm::btnJlClick);
     coachMenu = new QMenu(btnJl);
@@ -268,6 +271,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     btnYg = new QToolButton(panel);
     btnYg->setObjectName(QStringLiteral("btnYg"));
     btnYg->setText(QStringLiteral("…"));
+    btnYg->setFixedWidth(30);
     btnYg->setToolTip(QStringLiteral("选择衣柜"));
     connect(btnYg, &QToolButton::clicked, this, &TF_MainForm::btnYgClick);
     lockerMenu = new QMenu(btnYg);
