@@ -44,7 +44,9 @@ QFont printFont(double points, bool bold)
     QFont font;
     font.setFamilies(printFontFamilies());
     font.setPixelSize(int(pixels(points) + 0.5));
-    font.setBold(bold);
+    // Emboldened outlines smear when a page is scaled to the screen: the
+    // print font stays regular and captions stand on grey instead.
+    Q_UNUSED(bold);
     // Measured once, painted on screen and paper alike.
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
@@ -473,6 +475,7 @@ public:
         scroll_->setAlignment(Qt::AlignHCenter);
         view_ = new PageView(table_, scroll_);
         scroll_->setWidget(view_);
+        scroll_->viewport()->installEventFilter(this);
         layout->addWidget(scroll_, 1);
 
         connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -499,10 +502,12 @@ public:
     }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        QDialog::resizeEvent(event);
-        view_->fitWidth(scroll_->viewport()->width());
+        // The page is as wide as the room the window gives it.
+        if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
+            view_->fitWidth(scroll_->viewport()->width());
+        return QDialog::eventFilter(watched, event);
     }
     void keyPressEvent(QKeyEvent *event) override
     {

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QPointer>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -176,6 +177,8 @@ protected:
             if (widget->isWindow() && (qobject_cast<QDialog *>(widget) || qobject_cast<QMainWindow *>(widget))) {
                 sizeCombos(widget);
                 fitOnScreen(widget, widget->parentWidget());
+                // Lists the window fills as it opens are measured once it is open.
+                QTimer::singleShot(0, widget, [widget] { sizeCombos(widget); });
             }
         }
         return false;
