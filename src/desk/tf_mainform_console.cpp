@@ -194,9 +194,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     auto value = [this, panel](const char *name) {
         auto *label = new QLabel(panel);
         label->setObjectName(QString::fromLatin1(name));
-        // Wide enough for a date and time; a longer text never widens the window.
         label->setMinimumWidth(84);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         values << label;
         return label;
