@@ -36,6 +36,8 @@
 #include "reports/core/business.h"
 #include "reports/core/staffwork.h"
 #include "ui/listgrid.h"
+#include "ui/pagedreport.h"
+#include "ui/report.h"
 #include "goods/core/stockqueries.h"
 #include "reports/core/memberstats.h"
 #include "ui/messages.h"
@@ -843,12 +845,29 @@ void showList(const db::Statement &statement, const QString &sumField)
     grid.sum(sumField);
 }
 
+// "打印" on the year's consumption list: every row read, the preview
+// window open with its first page painted (the other pages are laid out
+// while the operator reads it).
+void printPreviewFirstPage()
+{
+    ui::ListGrid grid;
+    const db::Statement list = reports::consumptionList(lastYearOfBusiness());
+    grid.setQuery(list.sql, list.binds);
+    bool painted = false;
+    ui::TablePreviewProbe probe([&](QWidget *preview) { painted = preview->isVisible(); });
+    ui::GridReport report;
+    report.title = QStringLiteral("消费明细");
+    ui::printGrid(&grid, report, nullptr);
+    if (!painted) std::abort();
+}
+
 const YearTab yearTabs[] = {
     {"business summary, a year", [] { reports::businessSummary(lastYearOfBusiness()); }},
     {"business chart by day, a year",
      [] { reports::businessChart(lastYearOfBusiness(), reports::ChartStep::Day, QStringLiteral("bench")); }},
     {"business consumption list, a year",
      [] { showList(reports::consumptionList(lastYearOfBusiness()), QStringLiteral("hx_zje")); }},
+    {"print preview of a year's consumption list, first page", printPreviewFirstPage},
     {"coach visits list, a year",
      [] { showList(reports::workDetail(reports::WorkTab::VisitCoach, lastYearOfWork()), QStringLiteral("skcs")); }},
     {"coach visits ranking, a year",

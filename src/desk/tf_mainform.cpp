@@ -13,6 +13,7 @@
 #include "ui/action.h"
 #include "ui/livechanges.h"
 #include "ui/messages.h"
+#include "ui/screenfit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +40,7 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
     setObjectName(QStringLiteral("TF_MainForm"));
     setWindowTitle(QStringLiteral("澄川瑜伽会所管理系统"));
     resize(1280, 760);
+    ui::fitWindowsOnScreen();
     buildTopButtons();
     buildStatusBar();
     clockTimer = new QTimer(this);
@@ -83,7 +85,7 @@ void TF_MainForm::buildKeys()
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, std::move(run));
     };
-    key(Qt::Key_F1, [] { QDesktopServices::openUrl(helpPage(QString())); });
+    key(Qt::Key_F1, [this] { openHelpPage(this, helpPage(QString())); });
     key(Qt::Key_F2, [this] {
         if (screenLock()) screenLock()(this);
     });
@@ -169,6 +171,14 @@ QUrl TF_MainForm::helpPage(const QString &makerAddress)
     if (makerAddress.trimmed().isEmpty())
         return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/readme.htm"));
     return QUrl::fromUserInput(makerAddress.trimmed());
+}
+
+void TF_MainForm::openHelpPage(QWidget *parent, const QUrl &page)
+{
+    // Where the PC has no web browser, the local page opens in the
+    // program's own help window.
+    if (QDesktopServices::openUrl(page)) return;
+    if (page.isLocalFile()) admin::openHelp(parent);
 }
 
 void TF_MainForm::tickClock()

@@ -72,6 +72,9 @@ public:
     // that address, or the local help page readme.htm in the program folder
     // when no address is set.
     static QUrl helpPage(const QString &makerAddress);
+    // Opens the page in the web browser; a local page without a browser
+    // opens in the help window.
+    static void openHelpPage(QWidget *parent, const QUrl &page);
 
     // The screen lock that F2 opens (none until it is set).
     static std::function<void(QWidget *parent)> &screenLock();

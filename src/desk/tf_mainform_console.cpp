@@ -126,6 +126,8 @@ void TF_MainForm::buildCentre()
     homeUrl_Left->setCursor(Qt::PointingHandCursor);
     homeUrl_Left->installEventFilter(this);
     leftLayout->addWidget(homeUrl_Left);
+    homeUrl_Left->setWordWrap(true);
+    left->setMaximumWidth(120);
     layout->addWidget(left);
 
     panels = new QStackedWidget(centre);
@@ -192,7 +194,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     auto value = [this, panel](const char *name) {
         auto *label = new QLabel(panel);
         label->setObjectName(QString::fromLatin1(name));
-        label->setMinimumWidth(110);
+        label->setMinimumWidth(84);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         values << label;
         return label;
@@ -201,10 +203,12 @@ QWidget *TF_MainForm::buildMemberPanel()
     tkh = new QLineEdit(panel);
     tkh->setObjectName(QStringLiteral("tkh"));
     tkh->setMaxLength(32);
+    tkh->setMinimumWidth(100);  // a whole card number
     connect(tkh, &QLineEdit::returnPressed, this, &TF_MainForm::lookupMember);
     btnSele = new QToolButton(panel);
     btnSele->setObjectName(QStringLiteral("btnSele"));
     btnSele->setText(QStringLiteral("…"));
+    btnSele->setFixedWidth(30);
     btnSele->setToolTip(QStringLiteral("会员列表"));
     connect(btnSele, &QToolButton::clicked, this, &TF_MainForm::btnSeleClick);
     auto *cardBox = new QHBoxLayout;
@@ -244,6 +248,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     btnJl = new QToolButton(panel);
     btnJl->setObjectName(QStringLiteral("btnJl"));
     btnJl->setText(QStringLiteral("…"));
+    btnJl->setFixedWidth(30);
     btnJl->setToolTip(QStringLiteral("选择教练"));
     connect(btnJl, &QToolButton::clicked, this, &TF_MainForm::btnJlClick);
     coachMenu = new QMenu(btnJl);
@@ -264,6 +269,7 @@ QWidget *TF_MainForm::buildMemberPanel()
     btnYg = new QToolButton(panel);
     btnYg->setObjectName(QStringLiteral("btnYg"));
     btnYg->setText(QStringLiteral("…"));
+    btnYg->setFixedWidth(30);
     btnYg->setToolTip(QStringLiteral("选择衣柜"));
     connect(btnYg, &QToolButton::clicked, this, &TF_MainForm::btnYgClick);
     lockerMenu = new QMenu(btnYg);
@@ -331,7 +337,9 @@ QWidget *TF_MainForm::buildMemberPanel()
     note->setMaximumHeight(48);
     grid->addWidget(note, 6, 1, 1, 7);
 
-    auto *buttons = new QVBoxLayout;
+    // The panel's buttons in a row under the values: the panel fits a
+    // screen 1024 pixels wide with room for whole dates.
+    auto *buttons = new QHBoxLayout;
     for (const MenuEntry &entry : std::as_const(entries))
         if (entry.place == Place::MemberPanel) buttons->addWidget(entryButton(entry, panel));
     btnPhoto = makeButton(QStringLiteral("照片操作"), "btnPhoto", panel);
@@ -341,8 +349,8 @@ QWidget *TF_MainForm::buildMemberPanel()
     buttons->addWidget(btnPhoto);
     buttons->addWidget(btnClear);
     buttons->addStretch(1);
-    grid->addLayout(buttons, 0, 8, 7, 1);
-    grid->setColumnStretch(7, 1);
+    grid->addLayout(buttons, 7, 0, 1, 8);
+    for (int column : {1, 3, 5, 7}) grid->setColumnStretch(column, 1);
     return panel;
 }
 
@@ -658,7 +666,7 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if ((watched == homeUrl_Left || watched == RzStatusPane_Help) && event->type() == QEvent::MouseButtonRelease) {
-        QDesktopServices::openUrl(helpPage(app::session().params.homeUrl));
+        openHelpPage(this, helpPage(app::session().params.homeUrl));
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

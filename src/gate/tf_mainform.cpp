@@ -8,6 +8,7 @@
 #include "ui/action.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
+#include "ui/screenfit.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -61,6 +62,7 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral(" 澄川瑜伽会所前台门禁系统"));
     // The size it keeps where nothing maximises it.
     resize(1280, 760);
+    ui::fitWindowsOnScreen();
     auto *central = new QWidget(this);
     setCentralWidget(central);
 

@@ -1,6 +1,7 @@
 #include "gate/ticket.h"
 
 #include "gate/core/terminal.h"
+#include "ui/pagedreport.h"
 #include "ui/report.h"
 
 #include <QFile>
@@ -29,7 +30,7 @@ void render(const QString &html, QPrinter *printer)
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(printer);
     QFont font = doc.defaultFont();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+    font.setFamilies(ui::printFontFamilies());
     font.setPointSize(7);
     doc.setDefaultFont(font);
     doc.setDocumentMargin(0);
@@ -81,7 +82,9 @@ void showTicket(const QString &html, const QString &paperType, int printerPositi
     if (printerPosition >= 0 && printerPosition < printers.size()) printer.setPrinterName(printers.at(printerPosition));
     setupTicketPage(printer, paperType);
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+    // A window of the ticket's proportions with the ticket zoomed to its
+    // width, not a maximized strip with a speck of paper in it.
+    ui::openSlipPreview(dialog, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&html](QPrinter *p) { render(html, p); });
     dialog.exec();
 }

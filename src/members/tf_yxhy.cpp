@@ -203,7 +203,9 @@ TF_Yxhy_Sele::TF_Yxhy_Sele(QWidget *parent) : ui::BaseDialog(parent)
 void TF_Yxhy_Sele::prepare(qint64 id, const QStringList &fields)
 {
     id_ = id;
-    ui::runAction(this, [&] { ui::fillComboPlain(comHjgw, consultantNames(), QString(), true); });
+    // The consultants, then a blank entry last; a new prospect gets the first consultant.
+    ui::runAction(this, [&] { ui::fillComboPlain(comHjgw, consultantNames(), QString(), false); });
+    comHjgw->addItem(QString());
     QLineEdit *boxes[] = {tname, ttele, taddress, tnote};
     for (int i = 0; i < 4; ++i) boxes[i]->setText(i < fields.size() ? fields.at(i) : QString());
     const int consultant = fields.size() > 4 ? comHjgw->findText(fields.at(4)) : 0;

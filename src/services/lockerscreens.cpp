@@ -9,6 +9,8 @@
 #include "services/tf_ygxx.h"
 #include "ui/action.h"
 #include "ui/messages.h"
+#include "services/core/receiptpaper.h"
+#include "ui/pagedreport.h"
 #include "ui/report.h"
 
 #include <QPointer>
@@ -88,7 +90,9 @@ void showLockerReceipt(QWidget *parent, const QString &templateName, const QMap<
         ui::showError(error, parent);
         return;
     }
-    ui::ReportPreview::show(ui::renderTemplate(text, vars), parent);
+    double paper = 58;
+    ui::runAction(parent, [&] { paper = receiptPaperWidthMm(); });
+    ui::showReceipt(ui::renderTemplate(text, vars), paper, parent);
 }
 
 }  // namespace services

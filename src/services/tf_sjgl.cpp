@@ -440,7 +440,12 @@ void TF_Sjgl::btnSjbgClick()
     search1();
 }
 
-void TF_Sjgl::btnDele2Click() { cxPage->setCurrentIndex(1); }
+// Purchases are deleted one by one on their own tab: the operator is told so.
+void TF_Sjgl::btnDele2Click()
+{
+    cxPage->setCurrentIndex(1);
+    ui::showInfo(text("请在“私教购买明细”中选中要删除的购买记录，再点击该页的“删除”。"), this);
+}
 
 void TF_Sjgl::btnDeleClick()
 {
@@ -449,12 +454,14 @@ void TF_Sjgl::btnDeleClick()
     if (!ui::askYesNo(msg::askDeletePurchase(), this)) return;
     ui::runAction(this, [&] { deletePurchase(id); });
     search2();
+    search1();  // the remaining lessons of tab 1 changed with it
 }
 
 void TF_Sjgl::btnXfClick()
 {
     if (!lessonDialog()->runFree()) return;
     search3();
+    search1();  // the remaining lessons of tab 1 changed with it
 }
 
 void TF_Sjgl::print1()

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace services {
@@ -203,9 +204,13 @@ TF_Sjgl_Buy::TF_Sjgl_Buy(QWidget *parent) : ui::BaseDialog(parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group_);
-    layout->addWidget(group_->picker());
+    // The member list, while open, has the room it has in the lesson
+    // dialog; the purchase list keeps a few rows beside it.
+    layout->addWidget(group_->picker(), 2);
+    group_->picker()->view()->setMinimumHeight(160);
     layout->addWidget(buyGroup);
     layout->addWidget(listGroup, 1);
+    listGroup->setMinimumHeight(130);
     layout->addLayout(ui::buttonRow({btnSave, btnExit}));
     resize(760, 640);
 

@@ -1,7 +1,10 @@
 #include "ui/action.h"
 
+#include "ui/statusnote.h"
+
 #include <QGuiApplication>
 #include <QPointer>
+#include <QMainWindow>
 #include <QStatusBar>
 
 namespace ui {
@@ -14,6 +17,14 @@ int running = 0;
 }  // namespace
 
 void setActionStatusBar(QStatusBar *bar) { statusBar = bar; }
+
+void showStatusNote(const QString &text, QWidget *parent)
+{
+    QStatusBar *bar = statusBar;
+    if (auto *window = parent ? qobject_cast<QMainWindow *>(parent->window()) : nullptr)
+        if (auto *own = window->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly)) bar = own;
+    if (bar) bar->showMessage(text, 8000);
+}
 
 QString actionStatusText() { return QStringLiteral("正在处理，请稍候……（其他前台正在保存时需稍等片刻）"); }
 

@@ -1,12 +1,14 @@
 #include "ui/basedialog.h"
 
+#include "ui/screenfit.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 
 namespace ui {
 
-BaseDialog::BaseDialog(QWidget *parent) : QDialog(parent) {}
+BaseDialog::BaseDialog(QWidget *parent) : QDialog(parent) { fitWindowsOnScreen(); }
 
 QPushButton *BaseDialog::confirmButton() const { return findChild<QPushButton *>(QStringLiteral("btnOK")); }
 

@@ -1,17 +1,26 @@
 #include "ui/gridexport.h"
 
 #include "db/sql.h"
+#include "ui/action.h"
 #include "ui/basedialog.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
+#include "ui/statusnote.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QThread>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <memory>
 
 namespace ui {
 namespace {
@@ -57,7 +66,11 @@ QString askSaveFileName(QWidget *parent, const QString &caption, const QStringLi
     return name;
 }
 
-SheetData gridSheetData(ListGrid *grid)
+namespace {
+
+// The sheet of the grid; `step` hears how many rows are done every few
+// thousand rows and answers false to stop (the sheet is then incomplete).
+SheetData sheetOfGrid(ListGrid *grid, const std::function<bool(int)> &step)
 {
     SheetData data;
     const QVector<GridColumn> columns = grid->visibleColumns();
@@ -75,9 +88,17 @@ SheetData gridSheetData(ListGrid *grid)
         QVector<QVariant> cells(columns.size());
         for (int i = 0; i < columns.size(); ++i) cells[i] = sheetValue(columns[i], row.value(i));
         data.rows.append(cells);
+        if (step && data.rows.size() % 2000 == 0 && !step(int(data.rows.size()))) break;
     }
     return data;
 }
+
+// Lists longer than this show their progress while they are written.
+constexpr int LongList = 3000;
+
+}  // namespace
+
+SheetData gridSheetData(ListGrid *grid) { return sheetOfGrid(grid, nullptr); }
 
 bool exportGrid(ListGrid *grid, QWidget *parent)
 {
@@ -85,12 +106,50 @@ bool exportGrid(ListGrid *grid, QWidget *parent)
                                          {QStringLiteral("(*.xls)"), QStringLiteral("(*.xlsx)")});
     if (path.isEmpty()) return false;
     QString error;
+    bool cancelled = false;
     try {
-        const SheetData data = gridSheetData(grid);
-        if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
-            error = writeXlsx(path, data);
-        else
-            error = writeXls(path, data);
+        const int count = grid->rowCount();
+        std::unique_ptr<QProgressDialog> progress;
+        if (count > LongList) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("正在读取数据……"), QStringLiteral("取消"), 0,
+                                                         count, parent);
+            progress->setWindowTitle(QStringLiteral("导出"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumDuration(0);
+            progress->setValue(0);
+            QApplication::processEvents();
+        }
+        SheetData data;
+        {
+            BusyCursor busy;
+            data = sheetOfGrid(grid, [&](int done) {
+                if (!progress) return true;
+                progress->setLabelText(QStringLiteral("正在整理数据……"));
+                progress->setValue(done);
+                QApplication::processEvents();
+                cancelled = progress->wasCanceled();
+                return !cancelled;
+            });
+        }
+        if (cancelled) return false;
+        // The file is written beside the window's thread: the desk stays alive.
+        const bool xlsx = path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+        if (progress) {
+            progress->setLabelText(QStringLiteral("正在写入文件……"));
+            progress->setCancelButton(nullptr);
+            progress->setRange(0, 0);
+            QApplication::processEvents();
+            QEventLoop wait;
+            QThread *writer = QThread::create([&] { error = xlsx ? writeXlsx(path, data) : writeXls(path, data); });
+            QObject::connect(writer, &QThread::finished, &wait, &QEventLoop::quit);
+            writer->start();
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+            writer->wait();
+            delete writer;
+        } else {
+            BusyCursor busy;
+            error = xlsx ? writeXlsx(path, data) : writeXls(path, data);
+        }
     } catch (const db::DbError &e) {
         error = errorText(e);
     }
@@ -98,6 +157,7 @@ bool exportGrid(ListGrid *grid, QWidget *parent)
         showError(error, parent);
         return false;
     }
+    showStatusNote(QStringLiteral("导出完成：") + QDir::toNativeSeparators(path), parent);
     return true;
 }
 

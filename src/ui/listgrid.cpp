@@ -40,8 +40,13 @@ QString formatCell(const GridColumn &column, const QVariant &value)
         return QString::number(value.toLongLong());
     case ColumnKind::Date:
         return value.toString().left(10);
-    case ColumnKind::Bit:
-        return db::bitOn(value) ? column.trueText : column.falseText;
+    case ColumnKind::Bit: {
+        // A column that names no texts of its own reads 是/否.
+        const QString text = db::bitOn(value) ? column.trueText : column.falseText;
+        if (text == QLatin1String("True")) return QStringLiteral("是");
+        if (text == QLatin1String("False")) return QStringLiteral("否");
+        return text;
+    }
     }
     return value.toString();
 }
@@ -798,10 +803,21 @@ void ListGrid::setSums(const QVector<GridSum> &sums)
 
 void ListGrid::applyColumns()
 {
+    // A column is at least as wide as its caption and the texts of the rows
+    // read so far (dates and moments are never cut), up to a third of a
+    // small screen.
+    const QFontMetrics metrics = view_->fontMetrics();
+    const QFontMetrics headerMetrics = view_->horizontalHeader()->fontMetrics();
+    const int rows = qMin(int(model_->rows.size()), 200);
     for (int i = 0; i < model_->shown.size(); ++i) {
         const GridColumn &c = model_->shown[i];
         view_->setColumnHidden(i, !c.visible);
-        if (c.width > 0) view_->setColumnWidth(i, c.width);
+        if (c.width <= 0) continue;
+        int needed = headerMetrics.horizontalAdvance(c.caption) + 16;
+        for (int r = 0; r < rows; ++r)
+            if (!model_->rows[r].isEmpty())  // only rows read: measuring reads nothing more
+                needed = qMax(needed, metrics.horizontalAdvance(model_->cellText(r, c)) + 12);
+        view_->setColumnWidth(i, qMax(c.width, qMin(needed, 340)));
     }
 }
 

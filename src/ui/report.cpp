@@ -2,7 +2,9 @@
 
 #include "db/clock.h"
 #include "db/sql.h"
+#include "ui/action.h"
 #include "ui/messages.h"
+#include "ui/pagedreport.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,7 +12,9 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QAbstractTextDocumentLayout>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
@@ -32,10 +36,11 @@ void setupPage(QPrinter &printer)
 void render(const QString &html, QPrinter *printer)
 {
     QTextDocument doc;
-    // One CJK font for every cell, so that rows of digits and rows of
-    // Chinese line up and break between pages alike.
+    // One font for every cell, so that rows of digits and rows of Chinese
+    // line up and break between pages alike; its glyphs map one to one to
+    // characters, so a PDF's text can be searched.
     QFont font = doc.defaultFont();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+    font.setFamilies(printFontFamilies());
     font.setPointSize(10);
     doc.setDefaultFont(font);
     doc.setHtml(html);
@@ -166,14 +171,24 @@ void printGrid(ListGrid *grid, const QString &title, QWidget *parent)
 
 void printGrid(ListGrid *grid, const GridReport &report, QWidget *parent)
 {
-    QString html;
+    if (recorder) {
+        try {
+            recorder->shown.append(gridReportHtml(grid, report));
+        } catch (const db::DbError &e) {
+            showError(e, parent);
+        }
+        return;
+    }
+    // A list of any length: laid out page by page as it is shown.
+    TableReport table;
     try {
-        html = gridReportHtml(grid, report);
+        BusyCursor busy;
+        table = gridTableReport(grid, report);
     } catch (const db::DbError &e) {
         showError(e, parent);
         return;
     }
-    ReportPreview::show(html, parent);
+    showTablePreview(table, parent);
 }
 
 QString printHtmlToPdf(const QString &html, const QString &path)
@@ -247,6 +262,82 @@ void ReportPreview::show(const QString &html, QWidget *parent)
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&html](QPrinter *p) { render(html, p); });
+    dialog.exec();
+}
+
+namespace {
+
+void renderSlip(const QString &html, QPrinter *printer)
+{
+    // Laid out on the printer's own page without the margins a document
+    // gets by default: the narrow paper keeps its width.
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(printer);
+    QFont font = doc.defaultFont();
+    font.setFamilies(printFontFamilies());
+    font.setPointSize(8);
+    doc.setDefaultFont(font);
+    doc.setDocumentMargin(0);
+    doc.setHtml(html);
+    doc.setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
+    doc.print(printer);
+}
+
+}  // namespace
+
+QPageLayout receiptPage(const QString &html, double paperWidthMm)
+{
+    // The slip is as long as its text, measured at 72 points to the inch.
+    QTextDocument doc;
+    QFont font = doc.defaultFont();
+    font.setFamilies(printFontFamilies());
+    font.setPointSize(8);
+    doc.setDefaultFont(font);
+    doc.setDocumentMargin(0);
+    doc.setHtml(html);
+    const double inner = std::max(20.0, paperWidthMm - 4);
+    doc.setTextWidth(inner / 25.4 * 96);  // a document without a device lays out at 96 dots an inch
+    const double heightMm = doc.size().height() / 96 * 25.4 + 8;
+    return QPageLayout(QPageSize(QSizeF(paperWidthMm, std::max(40.0, heightMm)), QPageSize::Millimeter,
+                                 QStringLiteral("slip"), QPageSize::ExactMatch),
+                       QPageLayout::Portrait, QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
+}
+
+QString printReceiptToPdf(const QString &html, double paperWidthMm, const QString &path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path)) return QStringLiteral("无法写入文件：") + path;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageLayout(receiptPage(html, paperWidthMm));
+    renderSlip(html, &printer);
+    if (QFileInfo(path).size() <= 0) return QStringLiteral("无法写入文件：") + path;
+    return QString();
+}
+
+void openSlipPreview(QPrintPreviewDialog &dialog, QWidget *parent)
+{
+    const QScreen *screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    dialog.resize(std::min(560, area.width()), area.height() * 9 / 10);
+    if (auto *view = dialog.findChild<QPrintPreviewWidget *>()) {
+        view->setViewMode(QPrintPreviewWidget::SinglePageView);
+        view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    }
+}
+
+void showReceipt(const QString &html, double paperWidthMm, QWidget *parent)
+{
+    if (recorder) {
+        recorder->shown.append(html);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(receiptPage(html, paperWidthMm));
+    QPrintPreviewDialog dialog(&printer, parent);
+    openSlipPreview(dialog, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&html](QPrinter *p) { renderSlip(html, p); });
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -73,6 +74,46 @@ TEST_F(SkinTest, EveryNameHasItsOwnReadableLook)
         EXPECT_GE(contrast(boxText, box), 7.0) << name.toStdString();
     }
     EXPECT_EQ(sheets.size(), app::skinNames().size());
+}
+
+// A keyboard user sees where Tab went: every skin frames the control with
+// the focus (buttons, boxes, lists, grids) in a colour that stands out from
+// the window and the boxes, and the frame is drawn.
+TEST_F(SkinTest, EveryNameMarksTheFocus)
+{
+    const char *const marked[] = {"QPushButton", "QToolButton", "QLineEdit", "QComboBox", "QListView", "QTreeView",
+                                  "QTableView", "QCheckBox"};
+    for (const QString &name : app::skinNames()) {
+        ASSERT_TRUE(app::applySkin(name)) << name.toStdString();
+        const QString sheet = qApp->styleSheet();
+        for (const char *type : marked)
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\b%1:focus\\b[^{]*\\{[^}]*border:").arg(QLatin1String(type)))
+                            .match(sheet)
+                            .hasMatch())
+                << name.toStdString() << " " << type;
+        const QColor mark = firstColour(sheet, QStringLiteral("QTableView:focus \\{[^}]*?border:"));
+        const QColor window = firstColour(sheet, QStringLiteral("QMainWindow, QDialog \\{[^}]*?background:"));
+        const QColor box = firstColour(sheet, QStringLiteral("QTableView \\{[^}]*?background:"));
+        ASSERT_TRUE(mark.isValid()) << name.toStdString();
+        EXPECT_GE(contrast(mark, window), 3.0) << name.toStdString();
+        EXPECT_GE(contrast(mark, box), 3.0) << name.toStdString();
+
+        // The same button painted with and without the focus differs.
+        QWidget window2;
+        auto *first = new QPushButton(QStringLiteral("确定"), &window2);
+        auto *second = new QPushButton(QStringLiteral("取消"), &window2);
+        second->move(0, 40);
+        window2.show();
+        QApplication::setActiveWindow(&window2);
+        first->setFocus();
+        QApplication::processEvents();
+        const QImage focused = first->grab().toImage();
+        second->setFocus();
+        QApplication::processEvents();
+        const QImage unfocused = first->grab().toImage();
+        EXPECT_TRUE(first->hasFocus() || second->hasFocus()) << name.toStdString();
+        EXPECT_NE(focused, unfocused) << name.toStdString();
+    }
 }
 
 TEST_F(SkinTest, MissingSkinFileKeepsTheLook)

@@ -1,5 +1,6 @@
 #include "deskfixture.h"
 
+#include "desk/menuentries.h"
 #include "desk/tf_mainform.h"
 
 #include "ui/listgrid.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -446,6 +449,28 @@ TEST_F(MainFormTest, HelpLinksOpenTheLocalHelpPageUnlessAMakersAddressIsSet)
 
     EXPECT_EQ(desk::TF_MainForm::helpPage(QString()), localHelp);
     EXPECT_EQ(desk::TF_MainForm::helpPage("https://club.example/help"), QUrl("https://club.example/help"));
+}
+
+// The help page leads the operator by the names on the screen: every
+// "panel → button" it names is a button of that panel of the main window.
+TEST(HelpPage, NamesTheMenuEntriesThatExist)
+{
+    QFile file(QCoreApplication::applicationDirPath() + "/readme.htm");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QMap<QString, desk::Place> panels{{"会员管理", desk::Place::Menu2}, {"统计报表", desk::Place::Menu3},
+                                            {"商品管理", desk::Place::Menu4}, {"系统设置", desk::Place::Menu5}};
+    const QRegularExpression named(QStringLiteral("“([^”→]+?)\\s*→\\s*([^”]+?)”"));
+    int seen = 0;
+    for (auto it = named.globalMatch(text); it.hasNext(); ++seen) {
+        const QRegularExpressionMatch m = it.next();
+        ASSERT_TRUE(panels.contains(m.captured(1))) << m.captured(0).toStdString();
+        bool found = false;
+        for (const desk::MenuEntry &entry : desk::menuEntries())
+            found = found || (entry.place == panels.value(m.captured(1)) && entry.caption == m.captured(2));
+        EXPECT_TRUE(found) << m.captured(0).toStdString();
+    }
+    EXPECT_GT(seen, 3);
 }
 
 TEST_F(MainFormTest, PaymentReport)

@@ -1,5 +1,6 @@
 #include "members/core/staff.h"
 #include "members/tf_hygl_add.h"
+#include "members/tf_yxhy.h"
 
 #include "db/sql.h"
 #include "support/testdb.h"
@@ -67,4 +68,18 @@ TEST_F(StaffTest, MemberDialogOffersCoachesAndConsultantsWithABlankLast)
     dialog.prepare();
     EXPECT_EQ(items(child<QComboBox>(&dialog, "comJl")), QStringList({"小张", "小赵", " "}));
     EXPECT_EQ(items(child<QComboBox>(&dialog, "comHjgw")), QStringList({"小李", " "}));
+}
+
+TEST_F(StaffTest, ProspectDialogOffersConsultantsWithABlankLastAndChoosesTheFirst)
+{
+    addStaff("100006", "小孙", duty::consultant);
+    members::TF_Yxhy_Sele dialog;
+    auto *list = child<QComboBox>(&dialog, "comHjgw");
+    dialog.prepare(0);
+    EXPECT_EQ(items(list), QStringList({"小李", "小孙", ""}));
+    EXPECT_EQ(list->currentText(), "小李");
+    dialog.prepare(1, {"王", "", "", "", "小孙"});
+    EXPECT_EQ(list->currentText(), "小孙");
+    dialog.prepare(1, {"王", "", "", "", ""});
+    EXPECT_EQ(list->currentIndex(), 2);
 }

@@ -147,12 +147,12 @@ TEST_F(ListGridTest, CellsShowMoneyDecimalsDatesAndBitsInTheirFormat)
     };
     const Case cases[] = {
         {12345678LL, 8500LL, QStringLiteral("2026-03-15 10:00:00"), -1,
-         QStringLiteral("￥1,234.57"), QStringLiteral("0.85"), QStringLiteral("2026-03-15"), QStringLiteral("True")},
+         QStringLiteral("￥1,234.57"), QStringLiteral("0.85"), QStringLiteral("2026-03-15"), QStringLiteral("是")},
         {-30000LL, 0LL, QStringLiteral("2026-01-02"), 0,
-         QStringLiteral("-￥3.00"), QStringLiteral("0.00"), QStringLiteral("2026-01-02"), QStringLiteral("False")},
+         QStringLiteral("-￥3.00"), QStringLiteral("0.00"), QStringLiteral("2026-01-02"), QStringLiteral("否")},
         {12345678900000LL, -12345LL, QString(), 0,
-         QStringLiteral("￥1,234,567,890.00"), QStringLiteral("-1.23"), QString(), QStringLiteral("False")},
-        {QVariant(), QVariant(), QString(), 0, QString(), QString(), QString(), QStringLiteral("False")},
+         QStringLiteral("￥1,234,567,890.00"), QStringLiteral("-1.23"), QString(), QStringLiteral("否")},
+        {QVariant(), QVariant(), QString(), 0, QString(), QString(), QString(), QStringLiteral("否")},
     };
     for (const Case &c : cases)
         db::execSql(QStringLiteral("insert into t_grid (amount, qty, rq, flag) values (?,?,?,?)"),
