@@ -5,6 +5,7 @@
 #include "db/money.h"
 #include "db/sql.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -273,7 +274,13 @@ Parameters loadParameters()
     return p;
 }
 
-void refreshStatuses(const Parameters &parameters)
+bool isDateText(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return form.match(text).hasMatch() && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+int refreshStatuses(const Parameters &parameters, const QString &operatorName)
 {
     Transaction transaction;
     // Expiry dates are "yyyy-MM-dd": compared with the current moment, a card
@@ -288,7 +295,19 @@ void refreshStatuses(const Parameters &parameters)
                 {today});
         execSql(QStringLiteral("update cy_hyxx set yg_sn='', yc_end='' where yg_sn<>'' and yc_end<=?"), {today});
     }
+    // Expiry texts that are no date (stored by older imports): few distinct
+    // values, each tested here.
+    int notDates = 0;
+    {
+        QSqlQuery expiries = exec(QStringLiteral("select hy_dqrq,count(*) from cy_hyxx where hy_dqrq<>'' "
+                                                 "and hy_dqrq is not null group by hy_dqrq"));
+        while (expiries.next())
+            if (!isDateText(expiries.value(0).toString())) notDates += expiries.value(1).toInt();
+    }
+    if (notDates > 0 && !operatorName.isEmpty())
+        writeLog(operatorName, QStringLiteral("有%1名会员的到期日期不是有效日期，不能登记，请修改会员信息！").arg(notDates));
     transaction.commit();
+    return notDates;
 }
 
 void clearTempSales(const QString &operatorName)

@@ -58,11 +58,17 @@ qint64 pointsEarned(Money amount, Money perPoint);
 // The cy_hyxx field that a spreadsheet column caption feeds, or empty.
 QString getImportField(const QString &caption, const QString &table);
 
+// True when the text is a stored date: "yyyy-MM-dd" naming a real day.
+bool isDateText(const QString &text);
+
 // Company data and parameters from the first rows of the settings tables.
 Parameters loadParameters();
 // Daily maintenance, in one transaction: members whose expiry has come
 // become expired; with cs_ygky on, lockers whose rental ended become free.
-void refreshStatuses(const Parameters &parameters);
+// Members whose expiry is set but is no date (the check-in refuses them
+// until it is corrected) are counted; with an operator named, a count above
+// zero is written to the operation log. Returns that count.
+int refreshStatuses(const Parameters &parameters, const QString &operatorName = QString());
 void clearTempSales(const QString &operatorName);
 // True exactly when the character at position (from 1) of the role's rights
 // column (hyxf, hygl, tjbb, spsz or xtsz) is "1".

@@ -32,6 +32,14 @@ TF_Hyxf_Dj::TF_Hyxf_Dj(QWidget *parent) : ui::BaseDialog(parent)
 
     auto *noteGroup = new QGroupBox(QStringLiteral("会员提醒内容"), this);
     auto *noteLayout = new QVBoxLayout(noteGroup);
+    // Who is checked in, so the operator sees it is the member at the desk.
+    lMember = new QLabel(noteGroup);
+    lMember->setObjectName(QStringLiteral("lMember"));
+    QFont memberFont = lMember->font();
+    memberFont.setBold(true);
+    memberFont.setPointSize(memberFont.pointSize() + 2);
+    lMember->setFont(memberFont);
+    noteLayout->addWidget(lMember);
     noteLayout->addWidget(new QLabel(QStringLiteral("请您确定是否要进行会员登记，点击“确定”按钮进行"), noteGroup));
     noteLayout->addWidget(new QLabel(QStringLiteral("登记，否则点“退出”按钮。"), noteGroup));
     ltxnr = new QLabel(noteGroup);
@@ -63,10 +71,16 @@ void TF_Hyxf_Dj::showEvent(QShowEvent *event)
 {
     const app::Session &s = app::session();
     ltxnr->clear();
+    lMember->clear();
     LMsg->setText(QStringLiteral("没有提示信息！"));
     photo->setPixmap(noPhotoPicture(photoSize));
     QString file;
-    ui::runAction(this, [&] { file = memberPhoto(s.handoverText); });
+    MemberIdentity member;
+    ui::runAction(this, [&] {
+        member = memberIdentity(s.handoverText);
+        file = memberPhoto(s.handoverText);
+    });
+    lMember->setText(QStringLiteral("会员卡号：") + member.card + QStringLiteral("    会员姓名：") + member.name);
     if (!file.isEmpty()) {
         // A photo that cannot be read leaves the area empty.
         QPixmap picture(photoPath(file));

@@ -22,6 +22,7 @@ private:
     void btnSaveClick();
 
     QLabel *photo;
+    QLabel *lMember;  // card number and name of the member to be checked in
     QLabel *ltxnr;
     QLabel *LMsg;
     QPushButton *btnSave;

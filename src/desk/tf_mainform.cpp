@@ -223,7 +223,7 @@ void TF_MainForm::firstActivation()
     s.shiftStart = db::Clock::nowText();
     ui::runAction(this, [&s] {
         app::loadParameters();
-        db::refreshStatuses(s.params);
+        db::refreshStatuses(s.params, s.currentOperator);
     });
     RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + s.params.homeUrl
                                + QStringLiteral("        专注完美 近乎苛求"));

@@ -2,6 +2,7 @@
 // panel with the actions on the member shown, and the member pages.
 #include "desk/tf_mainform.h"
 
+#include "desk/core/checkin.h"
 #include "desk/core/deskactions.h"
 #include "desk/pages/coachingpage.h"
 #include "desk/pages/eventspage.h"
@@ -468,6 +469,13 @@ void TF_MainForm::lookupMember()
         }))
         return;
     if (found.isEmpty()) {
+        // The member shown before is not the one at the desk: nothing stays
+        // selected for a check-in, a sale or a return.
+        picker->hide();
+        cxPage->setCurrentIndex(Visits);
+        console().clear();
+        showState();
+        clearPages();
         tkh->clear();
         tkh->setFocus();
         ui::showInfo(texts::notFound, this);
@@ -513,6 +521,7 @@ void TF_MainForm::openMember(const QString &hySn)
         // The member's visits and purchases stand behind the expiry box.
         visitsPage->showMember(hySn);
         if (console().curStatus == QLatin1String("1")) ui::showInfo(texts::memberExpired, this);
+        if (console().invalidExpiry) ui::showInfo(refusals::invalidExpiry, this);
         return QString();
     });
 }
@@ -549,7 +558,11 @@ void TF_MainForm::liveRefresh()
 
 void TF_MainForm::runConsoleEntry(const MenuEntry &entry)
 {
-    if (entry.needsMember && !console().hasMember()) return;
+    if (entry.needsMember && !console().hasMember()) {
+        // The keyed actions (sale, return) say why nothing happens.
+        if (entry.key) ui::showInfo(texts::chooseMemberFirst, this);
+        return;
+    }
     if (entry.open) entry.open(this);
     setHyValue();
     if (cxPage->currentIndex() != Visits) openPage(cxPage->currentIndex());

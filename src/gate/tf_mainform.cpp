@@ -327,6 +327,7 @@ void TF_MainForm::showPanel(const Panel &panel)
 void TF_MainForm::checkIn(const QString &hySn)
 {
     clearLable();
+    cxGrid11->clear();
     SwipeResult result;
     PrintSettings ticketSettings;
     const bool done = ui::runAction(this, [&] {
@@ -335,10 +336,16 @@ void TF_MainForm::checkIn(const QString &hySn)
     });
     if (!done) return;
     if (result.panel.hySn.isEmpty()) {
+        cxGrid11->clear();
         showNote(result.note);
         return;
     }
     showPanel(result.panel);
+    // The visit list is the shown member's own, also after a refusal.
+    ui::runAction(this, [&] {
+        const db::Statement visits = visitList(hySn);
+        cxGrid11->setQuery(visits.sql, visits.binds);
+    });
     if (result.kind == SwipeKind::Refused) {
         // The display shows, empty when no note applies.
         showNote(result.note);
@@ -346,10 +353,6 @@ void TF_MainForm::checkIn(const QString &hySn)
     }
     if (!result.note.isEmpty())
         showNote(result.note);
-    ui::runAction(this, [&] {
-        const db::Statement visits = visitList(hySn);
-        cxGrid11->setQuery(visits.sql, visits.binds);
-    });
     if (result.kind != SwipeKind::Entered || !result.ticket) return;
     QString error;
     const QString html = ticketHtml(ticketVariables(ticketSettings, result.panel, result.note), &error);

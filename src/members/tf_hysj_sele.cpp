@@ -6,6 +6,7 @@
 #include "app/core/session.h"
 #include "db/clock.h"
 #include "ui/action.h"
+#include "ui/inputrules.h"
 #include "ui/keyedcombo.h"
 #include "ui/messages.h"
 
@@ -40,6 +41,7 @@ TF_Hysj_Sele::TF_Hysj_Sele(QWidget *parent) : ui::BaseDialog(parent)
     valLabel = new QLabel(QStringLiteral("数值数据："));
     valHint = ui::named(new QLabel(QStringLiteral("选择的事件类型是数值类型，\n请输入该类型的数值。")), "valHint");
     tnote = ui::named(new QPlainTextEdit, "tnote");
+    ui::fitColumn(tnote, "cy_hysj", "hj_note");
     auto *btnOK = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), nullptr, false);
     auto *btnCancel = ui::button(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"), nullptr, false);
 

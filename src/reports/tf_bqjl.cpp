@@ -6,6 +6,8 @@
 #include "ui/messages.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -178,10 +180,14 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : ui::BaseDialog(parent)
     find->addWidget(new QLabel(QStringLiteral("请输入要查找的文字信息：")));
     find->addWidget(tword, 1);
     find->addWidget(btnFind);
+    lStatus = ui::named(new QLabel, "lStatus");
+    lStatus->setWordWrap(true);
+    connect(bqNote->document(), &QTextDocument::modificationChanged, this, &TF_Bqjl::noteModified);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(bqNote, 1);
     layout->addLayout(find);
+    layout->addWidget(lStatus);
 }
 
 QPushButton *TF_Bqjl::confirmButton() const { return btnFind; }
@@ -189,6 +195,7 @@ QPushButton *TF_Bqjl::confirmButton() const { return btnFind; }
 void TF_Bqjl::prepare(const QString &path)
 {
     path_ = path.isEmpty() ? notePath() : path;
+    loading_ = true;
     bqNote->clear();
     QTextCharFormat start;
     start.setFontFamilies({defaultFont});
@@ -196,8 +203,15 @@ void TF_Bqjl::prepare(const QString &path)
     start.setForeground(QColor(Qt::black));
     bqNote->setCurrentCharFormat(start);
     const NoteContent note = loadNote(path_);
-    keepOriginal_ = note.plain;
-    if (note.plain) bqNote->setPlainText(note.plainText);
+    keepOriginal_ = note.keepOriginal;
+    keptOriginal_ = false;
+    tooLarge_ = note.tooLarge;
+    lStatus->clear();
+    bqNote->setReadOnly(tooLarge_);
+    if (tooLarge_)
+        lStatus->setText(QStringLiteral("便签文件过大（%1 KB），不能在此显示；文件保持原样，不会被改写。")
+                             .arg((note.size + 1023) / 1024));
+    else if (note.plain) bqNote->setPlainText(note.plainText);
     else if (!note.document.isEmpty()) fillDocument(bqNote->document(), note.document);
     bqNote->moveCursor(QTextCursor::Start);
     bqNote->setCurrentCharFormat(bqNote->textCursor().charFormat().fontPointSize() > 0
@@ -205,11 +219,30 @@ void TF_Bqjl::prepare(const QString &path)
                                      : start);
     tword->clear();
     showFormat();
+    // Only an edit makes the note written on closing.
+    bqNote->document()->setModified(false);
+    loading_ = false;
     bqNote->setFocus();
+}
+
+// The first edit of a note whose file holds what the editor cannot keep
+// keeps the file as it is, and says so once.
+void TF_Bqjl::noteModified(bool modified)
+{
+    if (loading_ || !modified || !keepOriginal_ || keptOriginal_ || path_.isEmpty()) return;
+    const QString failure = keepOriginalNote(path_);
+    if (!failure.isEmpty()) {
+        ui::showError(failure, this);
+        return;
+    }
+    keptOriginal_ = true;
+    lStatus->setText(QStringLiteral("此便签含有本编辑器不能保留的内容（表格、图片等），原文件已另存为 %1。")
+                         .arg(QFileInfo(path_).fileName() + QStringLiteral(".bak")));
 }
 
 void TF_Bqjl::applyFormat(const std::function<void(QTextCharFormat &)> &change)
 {
+    if (tooLarge_) return;
     QTextCharFormat f;
     change(f);
     QTextCursor cursor = bqNote->textCursor();
@@ -232,6 +265,7 @@ void TF_Bqjl::showFormat()
 
 void TF_Bqjl::btnTimeClick()
 {
+    if (tooLarge_) return;
     QTextCursor cursor(bqNote->document());
     cursor.movePosition(QTextCursor::Start);
     cursor.insertText(db::Clock::now().toString(QStringLiteral("yyyy-MM-dd hh:mm")));
@@ -250,10 +284,16 @@ void TF_Bqjl::btnFindClick()
 
 void TF_Bqjl::done(int result)
 {
-    if (!path_.isEmpty()) {
-        const QString failure = saveNote(path_, noteDocument(bqNote->document()), keepOriginal_);
-        if (failure.isEmpty()) keepOriginal_ = false;
-        else ui::showError(failure, this);
+    // An unedited note is never written (a missing file is created); a note
+    // too large to show is never written.
+    if (!path_.isEmpty() && !tooLarge_ && (bqNote->document()->isModified() || !QFile::exists(path_))) {
+        const QString failure = saveNote(path_, noteDocument(bqNote->document()), keepOriginal_ && !keptOriginal_);
+        if (failure.isEmpty()) {
+            keepOriginal_ = false;
+            bqNote->document()->setModified(false);
+        } else {
+            ui::showError(failure, this);
+        }
     }
     ui::BaseDialog::done(result);
 }

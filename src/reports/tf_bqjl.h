@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QFontComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -43,8 +44,14 @@ private:
     void applyFormat(const std::function<void(QTextCharFormat &)> &change);
     void showFormat();
 
+    void noteModified(bool modified);
+
     QString path_;
-    bool keepOriginal_ = false;
+    bool keepOriginal_ = false;  // the file is kept as .bak before it is written over
+    bool keptOriginal_ = false;  // ... and has been, since the note was opened
+    bool tooLarge_ = false;      // nothing shown, the file never written
+    bool loading_ = false;
+    QLabel *lStatus;
     QTextEdit *bqNote;
     QToolButton *btnBold, *btnItalic, *btnUnderline;
     QFontComboBox *comFont;

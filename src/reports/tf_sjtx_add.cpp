@@ -3,6 +3,7 @@
 #include "app/core/session.h"
 #include "db/clock.h"
 #include "ui/action.h"
+#include "ui/inputrules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,6 +29,7 @@ TF_Sjtx_Add::TF_Sjtx_Add(QWidget *parent) : ui::BaseDialog(parent)
     lBh = ui::named(new QLabel, "lBh");
     lName = ui::named(new QLabel, "lName");
     tnote = ui::named(new QTextEdit, "tnote");
+    ui::fitColumn(tnote, "cy_tx", "tx_note");
     tnote->setAcceptRichText(false);
     tnote->setTabChangesFocus(true);
     comTxfs = ui::named(new QComboBox, "comTxfs");

@@ -153,6 +153,7 @@ TF_Sjgl_Buy::TF_Sjgl_Buy(QWidget *parent) : ui::BaseDialog(parent)
     tzje->setReadOnly(true);
     chkZs = ui::named(new QCheckBox(QStringLiteral("赠送"), buyGroup), "chkZs");
     sj_note = ui::named(new QPlainTextEdit(buyGroup), "sj_note");
+    ui::fitColumn(sj_note, "cy_sjjl", "sj_note");
     sj_note->setFixedHeight(48);
     ui::memoBox(sj_note);
     auto *coachRow = new QHBoxLayout;

@@ -46,6 +46,7 @@ TF_Sjgl_Xf::TF_Sjgl_Xf(QWidget *parent) : ui::BaseDialog(parent)
     sx_sl = ui::named(new QLineEdit(lessonGroup), "sx_sl");
     ui::digitsOnly(sx_sl, 4);
     sj_note = ui::named(new QPlainTextEdit(lessonGroup), "sj_note");
+    ui::fitColumn(sj_note, "cy_sjxf", "sx_note");
     sj_note->setFixedHeight(48);
     ui::memoBox(sj_note);
     auto *coachRow = new QHBoxLayout;

@@ -1,5 +1,8 @@
 #include "ui/inputrules.h"
 
+#include "db/schema_tables.h"
+
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
@@ -7,6 +10,12 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstring>
 
 namespace ui {
 
@@ -59,5 +68,56 @@ void starMasked(QLineEdit *edit)
 }
 
 void memoBox(QPlainTextEdit *edit) { edit->setTabChangesFocus(true); }
+
+namespace {
+
+// Characters beyond maxChars are taken back from the end of what was just
+// typed or pasted.
+void limitDocument(QObject *owner, QTextDocument *document, int maxChars)
+{
+    if (maxChars <= 0) return;
+    QObject::connect(document, &QTextDocument::contentsChange, owner, [document, maxChars](int position, int, int added) {
+        const int excess = document->characterCount() - 1 - maxChars;
+        if (excess <= 0 || added <= 0) return;
+        const int cut = std::min(excess, added);
+        QTextCursor cursor(document);
+        cursor.setPosition(position + added - cut);
+        cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    });
+}
+
+}  // namespace
+
+int columnLength(const char *table, const char *column)
+{
+    for (const db::schema::Table &t : db::schema::tables()) {
+        if (std::strcmp(t.name, table) != 0) continue;
+        for (const db::schema::Column &c : t.columns)
+            if (std::strcmp(c.name, column) == 0) return c.type == db::schema::Text ? c.width : 0;
+    }
+    return 0;
+}
+
+void fitColumn(QLineEdit *edit, const char *table, const char *column)
+{
+    if (const int length = columnLength(table, column)) edit->setMaxLength(length);
+}
+
+void fitColumn(QComboBox *editableList, const char *table, const char *column)
+{
+    if (editableList->lineEdit()) fitColumn(editableList->lineEdit(), table, column);
+}
+
+void fitColumn(QPlainTextEdit *edit, const char *table, const char *column)
+{
+    maxLength(edit, columnLength(table, column));
+}
+
+void fitColumn(QTextEdit *edit, const char *table, const char *column) { maxLength(edit, columnLength(table, column)); }
+
+void maxLength(QPlainTextEdit *edit, int maxChars) { limitDocument(edit, edit->document(), maxChars); }
+
+void maxLength(QTextEdit *edit, int maxChars) { limitDocument(edit, edit->document(), maxChars); }
 
 }  // namespace ui

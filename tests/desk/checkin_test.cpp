@@ -5,6 +5,7 @@
 #include "desk/core/deskactions.h"
 
 #include "db/clock.h"
+#include "db/routines.h"
 
 using desk::ConsoleState;
 
@@ -41,6 +42,9 @@ TEST_F(CheckinTest, RefusalsInOrderWriteNothing)
         QString message;
     };
     const Case cases[] = {
+        {"expiry no date, even on leave", {{"hy_dqrq", "2013-02-30"}}, true,
+         "该会员的到期日期不是有效日期，请修改会员信息！"},
+        {"expiry with slashes", {{"hy_dqrq", "2026/11/01"}}, false, "该会员的到期日期不是有效日期，请修改会员信息！"},
         {"on leave, even when expired", {{"hy_status", 1}}, true, desk::refusals::onLeave},
         {"expired", {{"hy_status", 1}}, false, desk::refusals::notActive},
         {"cancelled", {{"hy_status", 2}, {"hk_sn", "02"}}, false, desk::refusals::notActive},
@@ -227,5 +231,30 @@ TEST_F(CheckinTest, VisitRollsBackWhole)
     db::execSql("update cy_hyxx set hk_sn='07' where hy_sn=?", {sn});
     EXPECT_THROW(desk::recordVisit({sn, "", QVariant()}, db::Clock::now()), db::DbError);
     EXPECT_EQ(count("cy_hysk", sn), 0);
+    EXPECT_EQ(memberValue(sn, "hy_yxcs"), "2");
+}
+
+// A member stored with an expiry that is no date (imported so by an older
+// version) is refused by the visit itself, whoever records it, until the
+// date is corrected; the daily refresh counts such members in the log.
+TEST_F(CheckinTest, AnExpiryThatIsNoDateIsRefusedUntilCorrected)
+{
+    const QString sn = addMember({{"hk_sn", "02"}, {"hy_yxcs", 3}, {"hy_dqrq", "不是日期"}});
+    addMember({{"hy_dqrq", "2013-13-45"}});
+    addMember({{"hy_dqrq", ""}});  // no expiry
+    const desk::VisitResult visit = desk::recordVisit({sn, "", QVariant()}, db::Clock::now());
+    EXPECT_FALSE(visit.recorded);
+    EXPECT_EQ(visit.refusal, "该会员的到期日期不是有效日期，请修改会员信息！");
+    EXPECT_EQ(count("cy_hysk", sn), 0);
+    EXPECT_EQ(memberValue(sn, "hy_yxcs"), "3");
+
+    EXPECT_EQ(db::refreshStatuses(app::session().params), 2);
+    EXPECT_EQ(db::getScalar("select count(*) from cy_log"), "0") << "no operator, no log";
+    EXPECT_EQ(db::refreshStatuses(app::session().params, "admin"), 2);
+    EXPECT_EQ(queryRows("select a_name,log_note from cy_log"),
+              "admin|有2名会员的到期日期不是有效日期，不能登记，请修改会员信息！");
+
+    db::execSql("update cy_hyxx set hy_dqrq='2026-12-31' where hy_sn=?", {sn});
+    EXPECT_EQ(checkIn(sn).message, "登记成功，欢迎光临！");
     EXPECT_EQ(memberValue(sn, "hy_yxcs"), "2");
 }

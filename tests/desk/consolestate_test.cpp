@@ -118,7 +118,13 @@ TEST_F(ConsoleStateTest, PanelNotes)
         {"locker overdue", {{"yg_sn", "G01"}, {"yc_end", "2026-03-15"}}, false, false, "衣柜已超期，请续费。", "", ""},
         {"locker current", {{"yg_sn", "G01"}, {"yc_end", "2026-03-16"}}, false, false, "", "", ""},
         {"temporary locker", {{"yg_sn", "G01"}, {"yc_end", "2026-03-01"}}, false, true, "", "", ""},
-        {"expiry not a date", {{"hy_dqrq", "明年"}, {"hy_sr", "03-15"}}, false, false, " 该会员今天过生日。", "", ""},
+        {"expiry not a date",
+         {{"hy_dqrq", "明年"}, {"hy_sr", "03-15"}},
+         false,
+         false,
+         " 该会员今天过生日。 该会员的到期日期不是有效日期，请修改会员信息！",
+         "",
+         ""},
     };
     for (const Case &c : cases) {
         const QString sn = addMember(c.member);

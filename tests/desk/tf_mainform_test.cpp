@@ -3,6 +3,7 @@
 #include "desk/menuentries.h"
 #include "desk/tf_mainform.h"
 
+#include "db/clock.h"
 #include "ui/listgrid.h"
 #include "ui/messages.h"
 #include "ui/report.h"
@@ -267,6 +268,8 @@ TEST_F(MainFormTest, CheckInThroughTheConfirmation)
     answerDialog("btnSave", [](QWidget *dialog) {
         EXPECT_EQ(dialog->windowTitle(), "会员登记");
         EXPECT_FALSE(dialog->findChild<QLabel *>("LMsg")->isHidden());  // no notes to show
+        // Whom the operator checks in.
+        EXPECT_EQ(dialog->findChild<QLabel *>("lMember")->text(), "会员卡号：8801    会员姓名：会员1");
     });
     child<QPushButton>("btn_Jsdj")->click();
     EXPECT_EQ(messages.last(), "登记成功，欢迎光临！");
@@ -275,6 +278,46 @@ TEST_F(MainFormTest, CheckInThroughTheConfirmation)
     EXPECT_EQ(grid("gridHysk")->rowCount(), 1);
     EXPECT_EQ(grid("gridHysk")->value(0, "hs_jl").toString(), "小张");
     EXPECT_TRUE(app::session().handoverText.isEmpty());
+}
+
+// A card that is not found after another member was shown leaves no member
+// behind: the check-in, sale and return keys say to choose one.
+TEST_F(MainFormTest, AFailedLookupLeavesNoMemberToCheckIn)
+{
+    const QString shown = addMember({{"hy_bh", "8811"}, {"hy_name", "张三"}});
+    insertRow("cy_hysk", {{"hy_sn", shown}, {"hs_rq", "2026-03-01 09:00:00"}});
+    showActive();
+    typeCard("8811");
+    ASSERT_EQ(label("hy_name"), "张三");
+    ASSERT_EQ(grid("gridHysk")->rowCount(), 1);
+
+    typeCard("8899");
+    EXPECT_EQ(messages.last(), "该会员信息不存在！");
+    EXPECT_FALSE(desk::console().hasMember());
+    for (const char *name : {"hy_bh", "hy_name", "hyzt", "lMsg"}) EXPECT_TRUE(label(name).isEmpty()) << name;
+    EXPECT_EQ(grid("gridHysk")->rowCount(), 0);
+
+    for (const int key : {Qt::Key_F8, Qt::Key_F5}) {
+        messages.shown.clear();
+        pressKey(child<QLineEdit>("tkh"), key);
+        EXPECT_EQ(messages.last(), "请先选择会员") << key;
+    }
+    EXPECT_EQ(count("cy_hysk", shown), 1);
+    EXPECT_EQ(sales, 0);
+}
+
+// The events page keeps locker rows as they were recorded, and says so.
+TEST_F(MainFormTest, LockerRowsOfTheEventsPageCannotBeModified)
+{
+    const QString sn = addMember({{"hy_bh", "8812"}});
+    insertRow("cy_ygczjl", {{"hy_sn", sn}, {"yg_sn", "G1"}, {"yc_rq", db::Clock::now().toString("yyyy-MM-dd hh:mm:ss")},
+                            {"yc_zt", 0}, {"yc_begin", "2026-03-15"}, {"yc_end", "2026-04-15"}});
+    typeCard("8812");
+    child<QTabWidget>("cxPage")->setCurrentIndex(4);
+    ASSERT_EQ(grid("gridHysj")->rowCount(), 1);
+    grid("gridHysj")->setCurrentRow(0);
+    child<QPushButton>("btn_Modi2")->click();
+    EXPECT_EQ(messages.last(), "衣柜租退信息不能修改，请重新选择！");
 }
 
 TEST_F(MainFormTest, TheFirstCheckInDropsTheUnopenedNote)

@@ -20,7 +20,13 @@ TEST_F(GateTest, SwipeTableOfCases)
         {"expires soon", {{"hy_dqrq", "2026-03-22"}}, nullptr, SwipeKind::Entered, gate::notes::expiring},
         {"beyond the note's days", {{"hy_dqrq", "2026-03-23"}}, nullptr, SwipeKind::Entered, ""},
         {"expired", {{"hy_status", 1}, {"hy_dqrq", "2026-03-01"}}, nullptr, SwipeKind::Refused, gate::notes::expired},
-        {"cancelled", {{"hy_status", 2}}, nullptr, SwipeKind::Refused, ""},
+        {"cancelled", {{"hy_status", 2}}, nullptr, SwipeKind::Refused, "该会员已注销，不能登记！"},
+        {"cancelled on a birthday", {{"hy_status", 2}, {"hy_sr", "03-15"}}, nullptr, SwipeKind::Refused,
+         " 该会员今天过生日。 该会员已注销，不能登记！"},
+        {"expiry no date", {{"hy_dqrq", "2013-02-30"}}, nullptr, SwipeKind::Refused,
+         "该会员的到期日期不是有效日期，请修改会员信息！"},
+        {"expiry not yyyy-MM-dd", {{"hy_dqrq", "2026/11/01"}}, nullptr, SwipeKind::Refused,
+         "该会员的到期日期不是有效日期，请修改会员信息！"},
         {"visit card empty", {{"hk_sn", "02"}, {"hy_yxcs", 0}}, nullptr, SwipeKind::Refused, gate::notes::noVisitsLeft},
         {"window at its end", {{"hk_sn", "05"}}, "2026-03-15 22:00:59", SwipeKind::Entered, ""},
         {"window a minute late", {{"hk_sn", "05"}}, "2026-03-15 22:01:00", SwipeKind::Refused,
@@ -138,9 +144,20 @@ TEST_F(GateTest, LeavingIsNeverBlockedByTheEntryTests)
     EXPECT_EQ(int(swipe(sn).kind), int(SwipeKind::Entered));
     // The card ran out of visits and expired during the visit.
     db::execSql("update cy_hyxx set hy_status=1,hy_dqrq='2026-03-15' where hy_sn=?", {sn});
-    const gate::SwipeResult result = swipe(sn);
+    gate::SwipeResult result = swipe(sn);
     EXPECT_EQ(int(result.kind), int(SwipeKind::Left));
     EXPECT_EQ(visits(sn), "2026-03-15 10:00:00|2026-03-15 10:00:00|1");
+    // The member leaving is told so, never that the entry is refused.
+    EXPECT_EQ(result.note, "离场登记成功，欢迎下次光临！");
+    // Outside the card's hours, the leaving is no refusal either.
+    const QString late = addMember({{"hk_sn", "05"}});
+    addCardType({{"hk_sn", "05"}, {"hk_name", "日间卡"}, {"hk_issd", -1}, {"hk_sdlx", 1}, {"hk_begin", "08:00"},
+                 {"hk_end", "12:00"}});
+    ASSERT_EQ(int(swipe(late).kind), int(SwipeKind::Entered));
+    setNow("2026-03-15 21:00:00");
+    result = swipe(late);
+    EXPECT_EQ(int(result.kind), int(SwipeKind::Left));
+    EXPECT_FALSE(result.note.contains("不能登记")) << result.note.toStdString();
     // Out of the club, the entry tests apply again.
     EXPECT_EQ(int(swipe(sn).kind), int(SwipeKind::Refused));
 }

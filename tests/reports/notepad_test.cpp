@@ -6,7 +6,10 @@
 #include "support/modal.h"
 #include "support/testdb.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -117,6 +120,13 @@ TEST_F(NotepadTest, UnreadableFileOpensAsPlainTextAndIsKept)
     TF_Bqjl notes;
     notes.prepare(path());
     EXPECT_EQ(notes.editor()->toPlainText(), QStringLiteral("旧的便签\nsecond line"));
+    // Closed without an edit, nothing is written.
+    notes.reject();
+    EXPECT_EQ(fileBytes(path()), original);
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".bak")));
+
+    notes.prepare(path());
+    QTextCursor(notes.editor()->document()).insertText(QStringLiteral("加一句 "));
     notes.reject();
     EXPECT_EQ(fileBytes(path() + QStringLiteral(".bak")), original);
     const auto reread = rtf::read(fileBytes(path()));
@@ -128,6 +138,93 @@ TEST_F(NotepadTest, UnreadableFileOpensAsPlainTextAndIsKept)
     notes.editor()->setPlainText(QStringLiteral("新"));
     notes.reject();
     EXPECT_EQ(fileBytes(path() + QStringLiteral(".bak")), original);
+}
+
+// A note written by LibreOffice with Chinese bold text, a table and a
+// picture: shown with its bold and its table's cells, never written when
+// closed unedited, and kept as note.rtf.bak before an edit writes it over.
+TEST_F(NotepadTest, LibreOfficeNoteWithTableAndPictureIsKept)
+{
+    const QByteArray original = fileBytes(QStringLiteral(NOTES_DIR "/libreoffice_table_image.rtf"));
+    ASSERT_FALSE(original.isEmpty());
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original);
+    }
+    TF_Bqjl notes;
+    notes.prepare(path());
+    const QString text = notes.editor()->toPlainText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("会员到期提醒 加粗中文 plain\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("卡号\t姓名"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("8801\t张三"))) << text.toStdString();
+    QTextCursor bold(notes.editor()->document());
+    bold.setPosition(text.indexOf(QStringLiteral("加粗")) + 1);
+    EXPECT_GE(bold.charFormat().fontWeight(), QFont::Bold);
+    notes.reject();
+    EXPECT_EQ(fileBytes(path()), original);
+    EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".bak")));
+
+    notes.prepare(path());
+    auto *status = notes.findChild<QLabel *>(QStringLiteral("lStatus"));
+    EXPECT_TRUE(status->text().isEmpty());
+    QTextCursor(notes.editor()->document()).insertText(QStringLiteral("今天 "));
+    EXPECT_EQ(fileBytes(path() + QStringLiteral(".bak")), original) << "kept before the first save";
+    EXPECT_TRUE(status->text().contains(QStringLiteral("note.rtf.bak"))) << status->text().toStdString();
+    notes.reject();
+    EXPECT_EQ(fileBytes(path() + QStringLiteral(".bak")), original);
+    const auto written = rtf::read(fileBytes(path()));
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->first().first().text, QStringLiteral("今天 会员到期提醒 "));
+
+    // A later note from elsewhere keeps its own original; the earlier one
+    // stays beside it under another name.
+    QByteArray later = original;
+    later.replace("8801", "8802");
+    {
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(later);
+    }
+    notes.prepare(path());
+    QTextCursor(notes.editor()->document()).insertText(QStringLiteral("又 "));
+    notes.reject();
+    EXPECT_EQ(fileBytes(path() + QStringLiteral(".bak")), later);
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("note.rtf.*.bak")}).size(), 1);
+}
+
+// A note too large to lay out is not shown, and its file is never written;
+// the notepad opens at once.
+TEST_F(NotepadTest, TooLargeNotesAreNotShownAndStayUntouched)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"5 MB on one line", "{\\rtf1\\ansi " + QByteArray(5 * 1024 * 1024, 'x') + "}"},
+        {"500,000 paragraphs", "{\\rtf1\\ansi " + QByteArray("a\\par ").repeated(500000) + "}"},
+        {"a line of 200 KB", "{\\rtf1\\ansi " + QByteArray(200 * 1024, 'y') + "}"},
+        {"plain text of 200 KB", QByteArray(200 * 1024, 'z')},
+    };
+    for (const auto &c : cases) {
+        {
+            QFile file(path());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        QElapsedTimer timer;
+        timer.start();
+        TF_Bqjl notes;
+        notes.prepare(path());
+        EXPECT_LT(timer.elapsed(), 10000) << c.name;
+        EXPECT_TRUE(notes.editor()->toPlainText().isEmpty()) << c.name;
+        EXPECT_TRUE(notes.findChild<QLabel *>(QStringLiteral("lStatus"))->text().startsWith(QStringLiteral("便签文件过大")))
+            << c.name;
+        notes.btnTimeClick();
+        notes.reject();
+        EXPECT_TRUE(fileBytes(path()) == c.bytes) << c.name;
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".bak"))) << c.name;
+    }
 }
 
 TEST_F(NotepadTest, ClockButtonAndFind)
@@ -163,4 +260,50 @@ TEST(RtfReader, ReadsWhatOtherEditorsWrite)
     EXPECT_EQ(describe(*document), "[中文 |---|宋体|24|0,0,0][bold|B--|宋体|24|255,0,0][ 文|---|Arial|20|0,0,0]\n"
                                    "[second|---|Arial|20|0,0,0]\n");
     EXPECT_FALSE(rtf::read("plain text {\\rtf1 later}").has_value());
+}
+
+// Text in a font of the GBK character set, in a file whose own code page is
+// Western, and the associated font's bold, italic and underline.
+TEST(RtfReader, DecodesByTheFontsCharacterSet)
+{
+    const QByteArray foreign =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+        "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\r\n"
+        "\\pard\\f1\\fs24 \\'bb\\'e1\\'d4\\'b1\\'b5\\'bd\\'c6\\'da\\f0  caf\\'e9\\par\r\n"
+        "{\\f1\\dbch\\ab \\'d6\\'d8}{\\f1\\dbch\\ai\\aul \\'d2\\'aa}\\par\r\n}";
+    bool lossy = true;
+    const auto document = rtf::read(foreign, &lossy);
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(describe(*document), "[会员到期|---|宋体|24|0,0,0][ café|---|Arial|24|0,0,0]\n"
+                                   "[重|B--|宋体|24|0,0,0][要|-IU|宋体|24|0,0,0]\n");
+    EXPECT_FALSE(lossy);
+}
+
+// What the note cannot keep is told apart from settings other programs
+// write around the text.
+TEST(RtfReader, TellsWhatTheNoteCannotKeep)
+{
+    const struct {
+        const char *name;
+        QByteArray body;
+        bool lossy;
+    } cases[] = {
+        {"settings only", "{\\*\\generator LibreOffice;}{\\*\\pgdsctbl{\\pgdsc0 x;}}text\\par", false},
+        {"picture", "text{\\*\\shppict{\\pict\\pngblip 89504e47}}\\par", true},
+        {"table", "\\trowd\\cellx100\\intbl a\\cell\\row", true},
+        {"object", "{\\object\\objemb{\\*\\objdata 0102}}", true},
+        {"unknown group", "{\\*\\madeupgroup hidden}text", true},
+        {"field", "{\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}", true},
+    };
+    for (const auto &c : cases) {
+        bool lossy = !c.lossy;
+        ASSERT_TRUE(rtf::read("{\\rtf1\\ansi " + c.body + "}", &lossy).has_value()) << c.name;
+        EXPECT_EQ(lossy, c.lossy) << c.name;
+    }
+    // What the notepad writes reads back as whole.
+    bool lossy = true;
+    rtf::Run run;
+    run.text = QStringLiteral("便签");
+    ASSERT_TRUE(rtf::read(rtf::write({{run}}), &lossy).has_value());
+    EXPECT_FALSE(lossy);
 }

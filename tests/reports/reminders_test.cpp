@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 
 using namespace reports;
@@ -236,6 +237,22 @@ TEST_F(RemindersTest, AddDialogRefusesAnEmptyNoteAndStoresTheChosenDays)
     child<QPushButton>(&dialog, "btnOK")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(queryRows("select tx_fs,tx_sj,tx_note from cy_tx"), "3|每周1,5|周一周五上课");
+}
+
+// The reminder text takes no more than its column holds as it is typed or
+// pasted, so what is stored is what the operator saw.
+TEST_F(RemindersTest, ReminderTextStopsAtItsColumnLength)
+{
+    TF_Sjtx_Add dialog;
+    dialog.prepare(member);
+    auto *note = child<QTextEdit>(&dialog, "tnote");
+    note->insertPlainText(QString(70, QChar(0x4e00)));
+    EXPECT_EQ(note->toPlainText(), QString(64, QChar(0x4e00)));
+    note->moveCursor(QTextCursor::Start);
+    note->insertPlainText(QStringLiteral("前"));
+    EXPECT_EQ(note->toPlainText(), QString(64, QChar(0x4e00)));
+    child<QPushButton>(&dialog, "btnOK")->click();
+    EXPECT_EQ(queryRows("select length(tx_note) from cy_tx"), "64");
 }
 
 // The kept modify dialog shows exactly the stored weekdays of each reminder,

@@ -1,5 +1,6 @@
 #include "desk/core/checkin.h"
 
+#include "db/routines.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
@@ -18,11 +19,12 @@ struct CardType {
     bool found = false;
     bool countsVisits = false;
     int validDays = 0;
+    QString expiry;  // the member's hy_dqrq
 };
 
 CardType cardTypeOf(const QString &hySn)
 {
-    QSqlQuery query = db::exec(QStringLiteral("select b.hk_iscs,b.hk_ts from cy_hyxx a,cy_hyklx b "
+    QSqlQuery query = db::exec(QStringLiteral("select b.hk_iscs,b.hk_ts,a.hy_dqrq from cy_hyxx a,cy_hyklx b "
                                               "where a.hk_sn=b.hk_sn and a.hy_sn=?"),
                                {hySn});
     CardType type;
@@ -30,6 +32,7 @@ CardType cardTypeOf(const QString &hySn)
     type.found = true;
     type.countsVisits = db::bitOn(query.value(0));
     type.validDays = query.value(1).toInt();
+    type.expiry = query.value(2).toString();
     return type;
 }
 
@@ -67,6 +70,8 @@ CheckinFacts readCheckinFacts(const QString &hySn, const QDate &today)
     return facts;
 }
 
+bool expiryIsInvalid(const QString &expiry) { return !expiry.isEmpty() && !db::isDateText(expiry); }
+
 bool hasVisitsLeft(const CheckinFacts &facts)
 {
     if (!facts.countsVisits) return true;
@@ -100,6 +105,7 @@ bool insideWindow(const CheckinFacts &facts, const QDateTime &now)
 AdmissionTests testAdmission(const CheckinFacts &facts, const QDateTime &now)
 {
     AdmissionTests tests;
+    tests.invalidExpiry = expiryIsInvalid(facts.expiry);
     tests.onLeave = facts.onLeave;
     tests.notActive = facts.status != QLatin1String("0");
     tests.expiresToday = !facts.expiry.isEmpty() && facts.expiry == now.date().toString(dateFormat);
@@ -111,6 +117,7 @@ AdmissionTests testAdmission(const CheckinFacts &facts, const QDateTime &now)
 QString consoleRefusal(const CheckinFacts &facts, const QDateTime &now)
 {
     const AdmissionTests tests = testAdmission(facts, now);
+    if (tests.invalidExpiry) return refusals::invalidExpiry;
     if (tests.onLeave) return refusals::onLeave;
     if (tests.notActive) return refusals::notActive;
     if (tests.noVisitsLeft) return refusals::noVisitsLeft;
@@ -134,6 +141,10 @@ VisitResult recordVisit(const VisitInput &input, const QDateTime &now)
     db::Transaction transaction;
     const CardType type = cardTypeOf(input.hySn);
     if (!type.found) return result;
+    if (expiryIsInvalid(type.expiry)) {
+        result.refusal = refusals::invalidExpiry;
+        return result;
+    }
 
     if (type.countsVisits) {
         // The remaining visits as stored now: two desks never take the last one twice.

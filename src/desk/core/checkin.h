@@ -14,7 +14,12 @@ inline const QString onLeave = QStringLiteral("该会员今天请假，不能登
 inline const QString notActive = QStringLiteral("该会员已经到期或已注销，请续费。不能登记！");
 inline const QString noVisitsLeft = QStringLiteral("该会员的有效次数已经用完。不能登记！");
 inline const QString outsideWindow = QStringLiteral("该会员卡不在有效时间段内。不能登记！");
+inline const QString invalidExpiry = QStringLiteral("该会员的到期日期不是有效日期，请修改会员信息！");
 }  // namespace refusals
+
+// The expiry is set but names no day ("2013-02-30", "2026/11/01"): such a
+// member is refused until the date is corrected. An empty expiry is none.
+bool expiryIsInvalid(const QString &expiry);
 
 // The member and its card type as stored at the moment of the check-in.
 struct CheckinFacts {
@@ -45,17 +50,21 @@ bool insideWindow(const CheckinFacts &facts, const QDateTime &now);
 // The entry tests of both programs on the member as stored now; each program
 // words its refusals itself.
 struct AdmissionTests {
+    bool invalidExpiry = false;  // the expiry is set but is no date
     bool onLeave = false;        // a leave period holds today
     bool notActive = false;      // status other than 0 (expired or cancelled)
     bool expiresToday = false;   // the expiry date is today
     bool noVisitsLeft = false;   // a card that counts visits has none left
     bool outsideWindow = false;  // outside the card type's usage window
-    bool admitted() const { return !onLeave && !notActive && !expiresToday && !noVisitsLeft && !outsideWindow; }
+    bool admitted() const
+    {
+        return !invalidExpiry && !onLeave && !notActive && !expiresToday && !noVisitsLeft && !outsideWindow;
+    }
 };
 AdmissionTests testAdmission(const CheckinFacts &facts, const QDateTime &now);
 
-// The console's tests, in order: leave today, status, visits left, usage
-// window. The refusal text, or empty when the member is admitted. A card
+// The console's tests, in order: an expiry that is no date, leave today,
+// status, visits left, usage window. The refusal text, or empty when the member is admitted. A card
 // whose expiry is today is expired by the daily status refresh, so the
 // console words it as an inactive member.
 QString consoleRefusal(const CheckinFacts &facts, const QDateTime &now);
@@ -77,7 +86,8 @@ struct VisitResult {
 
 // Records an admitted visit, all of it or nothing, in one transaction: the
 // visit row, one visit taken from a card that counts visits (refused when
-// none is left as stored at this moment), the card opened on its first visit
+// none is left as stored at this moment; refused as well while the stored
+// expiry is no date), the card opened on its first visit
 // when its type gives valid days, and the member's longest gap between
 // visits. Throws db::DbError.
 VisitResult recordVisit(const VisitInput &input, const QDateTime &now);

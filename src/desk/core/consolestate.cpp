@@ -1,5 +1,7 @@
 #include "desk/core/consolestate.h"
 
+#include "desk/core/checkin.h"
+
 #include "db/clock.h"
 #include "db/money.h"
 #include "db/routines.h"
@@ -206,6 +208,8 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
     }
     if (!yg_sn.isEmpty() && !yc_end.isEmpty() && yc_end != notes::temporaryLocker && yc_end <= todayText)
         lMsg += notes::lockerOverdue;
+    invalidExpiry = expiryIsInvalid(hy_dqrq);
+    if (invalidExpiry) lMsg += (lMsg.isEmpty() ? QString() : QStringLiteral(" ")) + refusals::invalidExpiry;
 
     onAccount = db::exists(QStringLiteral("select hy_sn from cy_hygd where hy_sn=? limit 1"), {curHySn});
     return true;

@@ -64,6 +64,9 @@ struct ConsoleState {
     QString hy_mobile, hy_tele, lMsg, hy_note;
     QString leavePeriod;      // "begin至end" while on leave today
     bool birthday = false;
+    // The stored expiry is set but is no date: the lookup warns and the
+    // check-in refuses until it is corrected.
+    bool invalidExpiry = false;
     bool onAccount = false;   // consumption put on the member's account
     // A visit was recorded since the member was looked up: the note that the
     // first visit opens the card no longer shows, also when the card stays

@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/sql.h"
 
+#include <QSqlQuery>
 
 namespace desk {
 
@@ -35,6 +36,17 @@ CheckinOutcome consoleCheckIn(ConsoleState &state, const db::Parameters &params,
     outcome.recorded = true;
     outcome.message = texts::checkedIn;
     return outcome;
+}
+
+MemberIdentity memberIdentity(const QString &hySn)
+{
+    MemberIdentity identity;
+    QSqlQuery row = db::exec(QStringLiteral("select hy_bh,hy_name from cy_hyxx where hy_sn=?"), {hySn});
+    if (row.next()) {
+        identity.card = row.value(0).toString();
+        identity.name = row.value(1).toString();
+    }
+    return identity;
 }
 
 void setMemberCoach(const QString &hySn, const QString &coach)

@@ -12,6 +12,7 @@ namespace texts {
 inline const QString checkedIn = QStringLiteral("登记成功，欢迎光临！");
 inline const QString memberExpired = QStringLiteral("该会员已到期！");
 inline const QString notFound = QStringLiteral("该会员信息不存在！");
+inline const QString chooseMemberFirst = QStringLiteral("请先选择会员");
 inline const QString lockerRowNoDelete = QStringLiteral("衣柜租退信息不能删除！");
 inline const QString lockerRowNoModify = QStringLiteral("衣柜租退信息不能修改，请重新选择！");
 inline const QString askDeleteEvent = QStringLiteral("您确定要删除当前事件信息吗！");
@@ -27,6 +28,13 @@ struct CheckinOutcome {
 // stored now, then confirm() (the confirmation dialog; false stops without
 // writing), the visit with the coach of the panel, and the member read again.
 CheckinOutcome consoleCheckIn(ConsoleState &state, const db::Parameters &params, const std::function<bool()> &confirm);
+
+// The card number and name of a member, as the check-in confirmation shows
+// them; both empty when the member is gone.
+struct MemberIdentity {
+    QString card, name;
+};
+MemberIdentity memberIdentity(const QString &hySn);
 
 // Makes the coach the member's own coach.
 void setMemberCoach(const QString &hySn, const QString &coach);

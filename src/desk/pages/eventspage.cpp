@@ -74,7 +74,10 @@ EventsPage::EventsPage(QWidget *parent) : MemberPage(QStringLiteral("cxTab5"), p
         });
         connect(btn_Modi2, &QPushButton::clicked, this, [this] {
             if (hySn_.isEmpty() || gridHysj->currentRow() < 0) return;
-            if (gridHysj->currentValue(QStringLiteral("dsort")).toString() == QLatin1String("1")) return;
+            if (gridHysj->currentValue(QStringLiteral("dsort")).toString() == QLatin1String("1")) {
+                ui::showInfo(texts::lockerRowNoModify, this);
+                return;
+            }
             members::EventInput stored;
             stored.hySn = hySn_;
             stored.lxSn = gridHysj->currentValue(QStringLiteral("lx_sn")).toString();

@@ -65,7 +65,10 @@ void VisitsPage::applyRights(const ConsoleRights &rights) { btn_Jsdj->setEnabled
 
 void VisitsPage::btnJsdjClick()
 {
-    if (!state_.hasMember()) return;
+    if (!state_.hasMember()) {
+        ui::showInfo(texts::chooseMemberFirst, this);
+        return;
+    }
     app::Session &s = app::session();
     const bool done = ui::runAction(this, [this, &s] {
         bool confirmed = false;

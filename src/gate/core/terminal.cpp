@@ -41,8 +41,15 @@ QString swipeNotes(const desk::ConsoleState &state, const desk::AdmissionTests &
     if (!state.yg_sn.isEmpty() && !state.yc_end.isEmpty() && state.yc_end != desk::notes::temporaryLocker
         && state.yc_end <= today.toString(dateFormat))
         note += notes::lockerOverdue;
+    // A refusal of its own for a cancelled card and for an expiry that is
+    // no date, after the notes above.
+    const auto appendRefusal = [&note](const QString &text) {
+        note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + text;
+    };
+    if (state.curStatus == QLatin1String("2")) appendRefusal(notes::cancelled);
     if (tests.noVisitsLeft) note += notes::noVisitsLeft;
     if (tests.outsideWindow) note += notes::outsideWindow;
+    if (tests.invalidExpiry) appendRefusal(notes::invalidExpiry);
     return note;
 }
 
@@ -165,6 +172,7 @@ SwipeResult swipe(const QString &hySn, const db::Parameters &params, const QDate
 
     if (db::switchOn(params.cs_tcsk) && recordLeaving(hySn, now)) {
         result.kind = SwipeKind::Left;
+        result.note = notes::left;
         if (state.load(hySn, params)) result.panel = panelOf(state);
         return result;
     }
@@ -172,8 +180,10 @@ SwipeResult swipe(const QString &hySn, const db::Parameters &params, const QDate
 
     const desk::VisitResult visit = desk::recordVisit({hySn, state.hy_jl, QVariant(0)}, now);
     if (!visit.recorded) {
-        // Another desk or terminal took the card's last visit meanwhile.
-        if (!visit.refusal.isEmpty()) result.note += notes::noVisitsLeft;
+        // Another desk or terminal took the card's last visit, or changed
+        // its expiry, meanwhile.
+        if (visit.refusal == desk::refusals::invalidExpiry) result.note += QLatin1Char(' ') + notes::invalidExpiry;
+        else if (!visit.refusal.isEmpty()) result.note += notes::noVisitsLeft;
         return result;
     }
     result.kind = SwipeKind::Entered;

@@ -27,6 +27,10 @@ inline const QString notOpened = QStringLiteral(" 该会员尚未开卡，首次
 inline const QString lockerOverdue = QStringLiteral(" 衣柜已超期，请续费。");
 inline const QString noVisitsLeft = QStringLiteral(" 该会员的有效次数已经用完。不能登记！");
 inline const QString outsideWindow = QStringLiteral(" 该会员卡不在有效时间段内。不能登记！");
+inline const QString cancelled = QStringLiteral("该会员已注销，不能登记！");
+inline const QString invalidExpiry = QStringLiteral("该会员的到期日期不是有效日期，请修改会员信息！");
+// A leaving swipe: the member's visit is closed; no entry test is shown.
+inline const QString left = QStringLiteral("离场登记成功，欢迎下次光临！");
 }  // namespace notes
 
 // The values of the member panel, as its labels show them.
@@ -71,7 +75,8 @@ struct SwipeResult {
 };
 
 // A swipe of the member at now: with cs_tcsk on, a member in the club
-// leaves (never blocked by the entry tests); otherwise the entry tests, and
+// leaves (never blocked by the entry tests, and shown only the leaving
+// text); otherwise the entry tests, and
 // an admitted member's visit recorded in one transaction (deduction, card
 // opening, longest gap). Refusals write nothing. Throws db::DbError.
 SwipeResult swipe(const QString &hySn, const db::Parameters &params, const QDateTime &now);

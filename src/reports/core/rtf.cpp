@@ -92,6 +92,61 @@ namespace {
 
 enum class Destination { Text, FontTable, ColourTable, Skip };
 
+// The code page of an RTF font character set (\fcharsetN); empty for the
+// file's own code page.
+QByteArray charsetCodec(int charset)
+{
+    switch (charset) {
+    case 128: return "Shift_JIS";
+    case 129: return "windows-949";
+    case 134: return "GBK";
+    case 136: return "Big5";
+    case 161: return "windows-1253";
+    case 162: return "windows-1254";
+    case 163: return "windows-1258";
+    case 177: return "windows-1255";
+    case 178: return "windows-1256";
+    case 186: return "windows-1257";
+    case 204: return "windows-1251";
+    case 222: return "windows-874";
+    case 238: return "windows-1250";
+    default: return QByteArray();
+    }
+}
+
+QByteArray codePageCodec(int codePage)
+{
+    if (codePage == 936) return "GBK";
+    if (codePage == 65001) return "UTF-8";
+    return "windows-" + QByteArray::number(codePage);
+}
+
+bool decoderExists(const QByteArray &name) { return !name.isEmpty() && QStringDecoder(name.constData()).isValid(); }
+
+// Groups ("{\*\word ...}") that carry settings only: skipping them loses
+// nothing the note shows.
+bool settingsGroup(const QByteArray &word)
+{
+    static const QList<QByteArray> words{
+        "generator", "pgdsctbl", "pgdscno", "userprops", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc",
+        "rsidtbl", "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore", "defchp",
+        "defpap", "mmathPr", "panose", "falt", "fname", "listtable", "listoverridetable", "pnseclvl",
+        "bkmkstart", "bkmkend", "wgrffmtfilter", "fchars", "lchars", "cs", "ts", "company", "operator",
+        "title", "author", "keywords", "htmltag", "mhtmltag", "pn", "pntext", "pntxta", "pntxtb", "listtext",
+        "nesttableprops", "tblind"};
+    return words.contains(word);
+}
+
+// Control words that bring what a note cannot keep.
+bool unkeptContent(const QByteArray &word)
+{
+    static const QList<QByteArray> words{"pict", "shppict", "nonshppict", "object", "objdata", "shp", "shpinst",
+                                         "do", "trowd", "intbl", "cell", "row", "nestcell", "nestrow", "field",
+                                         "footnote", "header", "headerl", "headerr", "headerf", "footer",
+                                         "footerl", "footerr", "footerf", "annotation", "atnid", "txbxcontent"};
+    return words.contains(word);
+}
+
 struct State {
     Destination destination = Destination::Text;
     bool bold = false, italic = false, underline = false;
@@ -103,7 +158,13 @@ struct State {
 
 class Reader {
 public:
-    explicit Reader(const QByteArray &bytes) : in_(bytes) {}
+    Reader(const QByteArray &bytes, int maxParagraphs = 0, int maxCharacters = 0)
+        : in_(bytes), maxParagraphs_(maxParagraphs), maxCharacters_(maxCharacters)
+    {
+    }
+    bool beyond() const { return beyond_; }
+
+    bool lossy() const { return lossy_; }
 
     std::optional<Document> run()
     {
@@ -113,6 +174,11 @@ public:
         pos_ = start;
         document_.append(Paragraph());
         while (pos_ < in_.size()) {
+            if ((maxParagraphs_ > 0 && document_.size() > maxParagraphs_)
+                || (maxCharacters_ > 0 && characters_ > maxCharacters_)) {
+                beyond_ = true;
+                return document_;
+            }
             const char c = in_[pos_];
             if (c == '{') {
                 flush();
@@ -161,6 +227,9 @@ private:
             return;
         }
         if (c == '*') {
+            // A group other readers may skip: the word after it says what
+            // the group held.
+            if (state_.destination == Destination::Text) starGroup_ = true;
             state_.destination = Destination::Skip;
             ++pos_;
             return;
@@ -198,6 +267,11 @@ private:
     void apply(const QByteArray &word, bool hasParam, int param)
     {
         const bool on = !hasParam || param != 0;
+        if (starGroup_) {
+            starGroup_ = false;
+            if (!settingsGroup(word)) lossy_ = true;
+        }
+        if (state_.destination == Destination::Text && unkeptContent(word)) lossy_ = true;
         if (word == "fonttbl") {
             state_.destination = Destination::FontTable;
         } else if (word == "colortbl") {
@@ -207,9 +281,8 @@ private:
                    || word == "generator" || word == "themedata" || word == "latentstyles") {
             state_.destination = Destination::Skip;
         } else if (word == "ansicpg" && hasParam) {
-            const QByteArray name = param == 936 ? QByteArray("GBK") : "windows-" + QByteArray::number(param);
-            QStringDecoder decoder(name.constData());
-            if (decoder.isValid()) codec_ = name;
+            const QByteArray name = codePageCodec(param);
+            if (decoderExists(name)) codec_ = name;
         } else if (word == "u" && hasParam) {
             // A Unicode character, also in a font name; its stand-ins follow.
             addText(QString(QChar(ushort(param < 0 ? param + 65536 : param))));
@@ -217,7 +290,19 @@ private:
         } else if (word == "uc" && hasParam) {
             state_.skipAfterUnicode = param;
         } else if (state_.destination == Destination::FontTable) {
-            if (word == "f" && hasParam) currentFont_ = param;
+            if (word == "f" && hasParam) {
+                currentFont_ = param;
+                fontCodecs_.remove(param);
+            }
+            // The font's text is in its character set's code page.
+            if (word == "fcharset" && hasParam) {
+                const QByteArray name = charsetCodec(param);
+                if (decoderExists(name)) fontCodecs_.insert(currentFont_, name);
+            }
+            if (word == "cpg" && hasParam) {
+                const QByteArray name = codePageCodec(param);
+                if (decoderExists(name)) fontCodecs_.insert(currentFont_, name);
+            }
         } else if (state_.destination == Destination::ColourTable) {
             if (word == "red") colour_[0] = param;
             if (word == "green") colour_[1] = param;
@@ -228,13 +313,17 @@ private:
             addText(QString(QChar(0x2028)));
         } else if (word == "tab") {
             addText(QStringLiteral("\t"));
-        } else if (word == "b") {
+        } else if (word == "cell" || word == "nestcell") {
+            addText(QStringLiteral("\t"));
+        } else if (word == "row" || word == "nestrow") {
+            newParagraph();
+        } else if (word == "b" || word == "ab") {
             state_.bold = on;
-        } else if (word == "i") {
+        } else if (word == "i" || word == "ai") {
             state_.italic = on;
-        } else if (word == "ul") {
+        } else if (word == "ul" || word == "aul") {
             state_.underline = on;
-        } else if (word == "ulnone") {
+        } else if (word == "ulnone" || word == "aulnone") {
             state_.underline = false;
         } else if (word == "f" && hasParam) {
             state_.font = param;
@@ -263,9 +352,14 @@ private:
             bytes.remove(0, dropped);
             skip_ -= dropped;
         }
+        // The font's code page, else the file's.
+        const int font = state_.destination == Destination::FontTable ? currentFont_
+                         : state_.font < 0                            ? defaultFont_
+                                                                      : state_.font;
+        const QByteArray codec = fontCodecs_.value(font, codec_);
         QString text;
-        if (!codec_.isEmpty()) {
-            QStringDecoder decoder(codec_.constData());
+        if (!codec.isEmpty()) {
+            QStringDecoder decoder(codec.constData());
             text = decoder.decode(bytes);
         } else {
             text = QString::fromLatin1(bytes);
@@ -312,6 +406,7 @@ private:
             run.green = c[1];
             run.blue = c[2];
         }
+        characters_ += text.size();
         Paragraph &paragraph = document_.last();
         if (!paragraph.isEmpty() && paragraph.last().sameStyle(run)) {
             paragraph.last().text += text;
@@ -336,10 +431,16 @@ private:
     }
 
     const QByteArray in_;
+    const int maxParagraphs_, maxCharacters_;
+    qint64 characters_ = 0;
+    bool beyond_ = false;
+    bool lossy_ = false;
     int pos_ = 0;
     QByteArray pending_;
     int skip_ = 0;
     QByteArray codec_;
+    QMap<int, QByteArray> fontCodecs_;  // by font number
+    bool starGroup_ = false;
     State state_;
     QVector<State> stack_;
     QMap<int, QString> fonts_;
@@ -353,6 +454,23 @@ private:
 
 }  // namespace
 
-std::optional<Document> read(const QByteArray &bytes) { return Reader(bytes).run(); }
+std::optional<Document> read(const QByteArray &bytes, int maxParagraphs, int maxCharacters, Reading *reading)
+{
+    Reader reader(bytes, maxParagraphs, maxCharacters);
+    std::optional<Document> document = reader.run();
+    if (reading) {
+        reading->lossy = reader.lossy();
+        reading->beyond = reader.beyond();
+    }
+    return document;
+}
+
+std::optional<Document> read(const QByteArray &bytes, bool *lossy)
+{
+    Reader reader(bytes);
+    std::optional<Document> document = reader.run();
+    if (lossy) *lossy = reader.lossy();
+    return document;
+}
 
 }  // namespace reports::rtf

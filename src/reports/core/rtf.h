@@ -35,7 +35,22 @@ using Document = QVector<Paragraph>;
 // The document as RTF; text beyond ASCII as "\uN?".
 QByteArray write(const Document &document);
 
-// The document of an RTF text; nothing when the bytes are not RTF.
-std::optional<Document> read(const QByteArray &bytes);
+// The document of an RTF text; nothing when the bytes are not RTF. Text is
+// decoded in the code page of its font's character set ("\fcharset134" is
+// GBK), else in the file's ("\ansicpgN"). "\ab", "\ai" and "\aul" (the
+// style of the text's associated font, as for Chinese text) read as bold,
+// italic and underline. A table's cells are read separated by tabs, one row
+// a paragraph. lossy (when given) tells whether the file holds what the
+// document cannot keep: tables, pictures, objects, fields, headers and
+// footers, footnotes, or groups of a kind the reader does not know.
+std::optional<Document> read(const QByteArray &bytes, bool *lossy = nullptr);
+
+// The same, reading no further than maxParagraphs paragraphs or
+// maxCharacters characters of text: beyond tells whether the text goes on.
+struct Reading {
+    bool lossy = false;
+    bool beyond = false;
+};
+std::optional<Document> read(const QByteArray &bytes, int maxParagraphs, int maxCharacters, Reading *reading);
 
 }  // namespace reports::rtf
