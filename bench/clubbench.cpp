@@ -249,6 +249,11 @@ public:
             std::fprintf(stderr, "floor: %s", PQerrorMessage(conn_));
             std::exit(1);
         }
+        // A statement prepared once is planned for the values of each run,
+        // never by a generic plan made blind to them: the floor is the
+        // fastest the server can run it, as ours is, whose values are
+        // written into the statement.
+        check(PQexec(conn_, "set plan_cache_mode = force_custom_plan"), "set plan_cache_mode");
     }
     ~PgFloor() override { PQfinish(conn_); }
 
@@ -405,10 +410,12 @@ struct Pages {
     }
 };
 
+std::unique_ptr<Pages> pagesHeld;
+
 Pages &pages()
 {
-    static Pages p;
-    return p;
+    if (!pagesHeld) pagesHeld = std::make_unique<Pages>();
+    return *pagesHeld;
 }
 
 // The console after a card is read: the lookup, the member panel, and every
@@ -637,14 +644,15 @@ void showList(const db::Statement &s)
 
 // A list whose window shows footer sums: read in a grid with those sums,
 // as the window reads it (one grid per set of sums, kept for the run).
+std::map<QString, std::unique_ptr<ui::ListGrid>> summedGrids;
+
 void showList(const db::Statement &s, const QStringList &sumFields)
 {
-    static auto *grids = new std::map<QString, ui::ListGrid *>;
-    ui::ListGrid *&grid = (*grids)[sumFields.join(QLatin1Char(','))];
+    std::unique_ptr<ui::ListGrid> &grid = summedGrids[sumFields.join(QLatin1Char(','))];
     if (!grid) {
         QVector<ui::GridSum> sums;
         for (const QString &field : sumFields) sums.append({field, field});
-        grid = new ui::ListGrid;
+        grid = std::make_unique<ui::ListGrid>();
         grid->setSums(sums);
     }
     grid->setQuery(s.sql, s.binds);
@@ -764,6 +772,8 @@ const QString anyTimeCard = QStringLiteral("and b.hk_iscs=0 and b.hk_issd=0 and 
 // Members with a card type that gives days (a renewal by type).
 const QString renewableCard = QStringLiteral("and b.hk_ts>0");
 
+std::unique_ptr<ui::ListGrid> advancedGrid;
+
 // "高级查询" with three criteria, the member's card type, coach and a join
 // date in the last ten years: the member list's first rows and footer.
 void advancedQueryOfThree(const Sample &m)
@@ -774,9 +784,9 @@ void advancedQueryOfThree(const Sample &m)
     else c.coach = {true, m.coach};
     c.joined = {true, db::Clock::today().addYears(-10), db::Clock::today()};
     const db::Statement s = members::memberListStatement(members::advancedConditions(c));
-    static ui::ListGrid grid;
-    grid.setQuery(s.sql, s.binds);
-    benchmark::DoNotOptimize(grid.footerText().size());
+    if (!advancedGrid) advancedGrid = std::make_unique<ui::ListGrid>();
+    advancedGrid->setQuery(s.sql, s.binds);
+    benchmark::DoNotOptimize(advancedGrid->footerText().size());
 }
 
 std::vector<Path> paths()
@@ -1044,6 +1054,18 @@ int measureMemory()
     return 0;
 }
 
+// Every window and grid the paths keep goes before the application does: a
+// widget destroyed after it (as a static at exit) crashes the program.
+void releaseScreens()
+{
+    console.reset();
+    memberScreen.reset();
+    memberGrid.reset();
+    advancedGrid.reset();
+    summedGrids.clear();
+    pagesHeld.reset();
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -1087,6 +1109,7 @@ int main(int argc, char **argv)
     if (memory) return measureMemory();
     if (plans) {
         printPlans();
+        releaseScreens();
         return 0;
     }
 
@@ -1110,7 +1133,6 @@ int main(int argc, char **argv)
     printTable(label);
     if (!summary.isEmpty()) writeSummary(summary);
     if (!boxes.shown.isEmpty()) std::printf("boxes shown: %lld, first: %s\n", qlonglong(boxes.shown.size()), qPrintable(boxes.shown.first()));
-    console.reset();
-    memberScreen.reset();
+    releaseScreens();
     return 0;
 }

@@ -5,11 +5,18 @@
 #include "db/schema_tables.h"
 #include "db/sql.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sqlite3.h>
+#ifdef CLUB_HAVE_LIBPQ
+#include <libpq-fe.h>
+#endif
+
 #include <algorithm>
+#include <utility>
 
 namespace db {
 namespace {
@@ -66,16 +73,151 @@ QSqlDatabase open(const QString &name)
     return database;
 }
 
+
+// ---- the server's bulk path: a file's rows onto a server by COPY
+
+#ifdef CLUB_HAVE_LIBPQ
+PGconn *serverHandle(const QSqlDatabase &database)
+{
+    if (engineOf(database) != Engine::Postgres || !database.driver()) return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0) return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+#endif
+
+sqlite3 *fileHandle(const QSqlDatabase &database)
+{
+    if (database.driverName() != QLatin1String("QSQLITE") || !database.driver()) return nullptr;
+    const QVariant handle = database.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// True when the rows of `from` can go onto `to` through the server's COPY.
+bool bulkCopies(const QSqlDatabase &from, const QSqlDatabase &to)
+{
+#ifdef CLUB_HAVE_LIBPQ
+    return fileHandle(from) && serverHandle(to);
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    return false;
+#endif
+}
+
+// Streams every row of the file's table into the server's table (emptied
+// before) as COPY's text format, read straight from the file's statement
+// and sent in large pieces: no value passes through a QVariant and each
+// piece is one write to the network. Returns the rows copied and the
+// highest id. Runs inside the caller's transaction on the server.
+std::pair<qint64, qint64> copyTableInBulk(const QSqlDatabase &from, const QSqlDatabase &to, const CopiedTable &table)
+{
+#ifdef CLUB_HAVE_LIBPQ
+    sqlite3 *file = fileHandle(from);
+    PGconn *server = serverHandle(to);
+    const QByteArray columns = table.columns.join(QLatin1Char(',')).toLatin1();
+    const QByteArray select = "select " + columns + " from " + table.name.toLatin1() + " order by id";
+    sqlite3_stmt *read = nullptr;
+    if (sqlite3_prepare_v2(file, select.constData(), -1, &read, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(file)));
+    struct Finalize {
+        sqlite3_stmt *statement;
+        ~Finalize() { sqlite3_finalize(statement); }
+    } finalize{read};
+    auto serverError = [server] { return DbError(QString::fromUtf8(PQerrorMessage(server)).trimmed()); };
+    auto finishCommand = [&](bool failed) {
+        bool ok = !failed;
+        while (PGresult *result = PQgetResult(server)) {
+            if (PQresultStatus(result) != PGRES_COMMAND_OK) ok = false;
+            PQclear(result);
+        }
+        if (!ok) throw serverError();
+    };
+    PGresult *started = PQexec(server, QByteArray("copy " + table.name.toLatin1() + " (" + columns + ") from stdin").constData());
+    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+    PQclear(started);
+    if (!copying) throw serverError();
+
+    const int width = int(table.columns.size());
+    QByteArray piece;
+    piece.reserve(1 << 20);
+    qint64 rows = 0, last = 0;
+    bool failed = false;
+    auto send = [&] {
+        if (!failed && PQputCopyData(server, piece.constData(), int(piece.size())) != 1) failed = true;
+        piece.clear();
+    };
+    int step;
+    while (!failed && (step = sqlite3_step(read)) == SQLITE_ROW) {
+        for (int c = 0; c < width; ++c) {
+            if (c > 0) piece += '\t';
+            if (sqlite3_column_type(read, c) == SQLITE_NULL) {
+                piece += "\\N";
+                continue;
+            }
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(read, c));
+            const int length = sqlite3_column_bytes(read, c);
+            for (int i = 0; i < length; ++i) {
+                const char ch = text[i];
+                switch (ch) {
+                case '\\': piece += "\\\\"; break;
+                case '\t': piece += "\\t"; break;
+                case '\n': piece += "\\n"; break;
+                case '\r': piece += "\\r"; break;
+                default: piece += ch;
+                }
+            }
+        }
+        piece += '\n';
+        last = sqlite3_column_int64(read, 0);
+        ++rows;
+        if (piece.size() >= (1 << 20)) send();
+    }
+    if (!failed && step != SQLITE_DONE) {
+        PQputCopyEnd(server, "the file could not be read");
+        finishCommand(true);
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(file)));
+    }
+    if (!piece.isEmpty()) send();
+    if (failed || PQputCopyEnd(server, nullptr) != 1) failed = true;
+    finishCommand(failed);
+    return {rows, last};
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    Q_UNUSED(table);
+    return {0, 0};
+#endif
+}
+
 }  // namespace
 
-void copyClub(const QString &from, const QString &to)
+void copyClub(const QString &from, const QString &to, const CopyProgress &copied)
 {
     const QSqlDatabase source = open(from);
     const QSqlDatabase target = open(to);
     OnConnection onTarget(to);
     Transaction transaction;
+    const bool bulk = bulkCopies(source, target);
     for (const CopiedTable &table : copiedTables()) {
         execSql(QStringLiteral("delete from %1").arg(table.name));
+        if (bulk) {
+            // The table's indexes are built once over all its rows, not
+            // kept up row by row while they arrive.
+            const QList<QPair<QString, QString>> indexes = declaredIndexes(table.name);
+            for (const auto &index : indexes) execSql(QStringLiteral("drop index if exists %1").arg(index.first));
+            const auto [rows, after] = copyTableInBulk(source, target, table);
+            for (const auto &index : indexes) execSql(index.second);
+            qint64 last = 0;
+            {
+                OnConnection onSource(from);
+                last = lastCounter(table.name);
+            }
+            setLastCounter(table.name, std::max(last, after));
+            if (copied) copied(table.name, rows);
+            continue;
+        }
         // Rows go in by batches, many to a statement: on a server each
         // statement is a round trip.
         const int columns = int(table.columns.size());
@@ -105,7 +247,7 @@ void copyClub(const QString &from, const QString &to)
                               .arg(table.columns.join(QLatin1Char(',')), table.name)
                               .arg(PageRows)))
             throw DbError(source, read.lastError());
-        qint64 after = -1;
+        qint64 after = -1, copiedRows = 0;
         for (;;) {
             read.bindValue(0, after);
             if (!read.exec()) throw DbError(source, read.lastError());
@@ -115,6 +257,7 @@ void copyClub(const QString &from, const QString &to)
                 if (pending.size() == batchRows * columns) flush(fullBatch);
                 after = read.value(0).toLongLong();
                 ++rows;
+                ++copiedRows;
             }
             read.finish();
             if (rows < PageRows) break;
@@ -129,6 +272,7 @@ void copyClub(const QString &from, const QString &to)
             last = lastCounter(table.name);
         }
         setLastCounter(table.name, std::max(last, after));
+        if (copied) copied(table.name, copiedRows);
     }
     transaction.commit();
     // A server plans its queries by what it knows of each table's rows;

@@ -53,16 +53,20 @@ QString createStatement(const schema::Table &table)
 QString indexName(const schema::Index &index)
 {
     const QStringList columns = QString::fromLatin1(index.columns).split(QLatin1Char(','));
-    return QStringLiteral("ix_%1_%2").arg(QLatin1String(index.table), columns.join(QLatin1Char('_')));
+    QString name = QStringLiteral("ix_%1_%2").arg(QLatin1String(index.table), columns.join(QLatin1Char('_')));
+    if (index.tag) name += QLatin1Char('_') + QLatin1String(index.tag);
+    return name;
 }
 
 QString indexStatement(const schema::Index &index)
 {
     const QStringList columns = QString::fromLatin1(index.columns).split(QLatin1Char(','));
     const QString name = indexName(index);
-    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-        .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), name, QLatin1String(index.table),
-             columns.join(QStringLiteral(", ")));
+    QString statement = QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                            .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), name, QLatin1String(index.table),
+                                 columns.join(QStringLiteral(", ")));
+    if (index.where) statement += QStringLiteral(" WHERE ") + QLatin1String(index.where);
+    return statement;
 }
 
 void insertSeed(const schema::Seed &seed)
@@ -131,6 +135,15 @@ void ensureIndexes()
     Transaction transaction;
     for (const schema::Index *index : missing) execSql(indexStatement(*index));
     transaction.commit();
+}
+
+QList<QPair<QString, QString>> declaredIndexes(const QString &table)
+{
+    QList<QPair<QString, QString>> found;
+    for (const schema::Index &index : schema::indexes())
+        if (table.compare(QLatin1String(index.table), Qt::CaseInsensitive) == 0)
+            found.append({indexName(index), indexStatement(index)});
+    return found;
 }
 
 QString defaultSkinName() { return QStringLiteral("Office2007Blue"); }

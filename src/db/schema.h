@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QList>
+#include <QPair>
 
 // The tables of the club database, their seed rows, and the operations that
 // build them.
@@ -28,6 +30,10 @@ void ensureSkinTable();
 // made by an earlier version of the programs), in one transaction; an index
 // already there is left alone. Run when a club is opened.
 void ensureIndexes();
+
+// The declared indexes of a table: each one's name and the statement that
+// builds it (a bulk load drops them and builds them again at its end).
+QList<QPair<QString, QString>> declaredIndexes(const QString &table);
 
 // The skin a new database starts with.
 QString defaultSkinName();

@@ -225,6 +225,10 @@ const std::vector<Index> &indexes()
         {"cy_hysk", "hy_sn"},
         {"cy_hysk", "hy_sn,hs_rq"},
         {"cy_hysk", "hs_rq"},
+        // The visits still marked in the club: few at any time, so closing
+        // the earlier days' ones at each start of the terminal reads only
+        // them, not every visit of the club.
+        {"cy_hysk", "hs_rq", false, "hs_zt=0", "open"},
         {"cy_hyxf", "hy_sn"},
         {"cy_hyxf", "hy_sn,hx_rq"},
         // The console's purchase totals of a member (count, quantity and

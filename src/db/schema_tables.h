@@ -31,11 +31,15 @@ struct Table {
 
 // One index: the columns it covers, comma-separated ("hy_sn,hs_rq"). A
 // unique index refuses a second row with the same value (text compared
-// without case); rows without a value (null) are not counted.
+// without case); rows without a value (null) are not counted. A partial
+// index holds only the rows its condition admits, and its name carries the
+// tag ("ix_cy_hysk_hs_rq_open").
 struct Index {
     const char *table;
     const char *columns;
     bool unique = false;
+    const char *where = nullptr;  // "hs_zt=0"
+    const char *tag = nullptr;
 };
 inline constexpr bool Unique = true;
 

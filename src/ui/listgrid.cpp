@@ -121,6 +121,16 @@ QString withoutClosingOrder(const QString &sql)
     return orderAt < 0 ? sql : sql.left(orderAt);
 }
 
+// The number of the "limit n" that closes the query (at its very end, so
+// outside any bracket, and without an offset); 0 when it has none.
+int closingLimit(const QString &sql)
+{
+    static const QRegularExpression limit(QStringLiteral("\\blimit\\s+(\\d+)\\s*;?\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = limit.match(sql);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 // How the pages of a query are read. A query that ends in an order by
 // plain columns is read by its keys: each page asks for the rows after the
 // last key read ("where <order> > <last key> ... limit n"), so a page far
@@ -867,6 +877,33 @@ QVector<QVariant> readTotals(const QString &sql, const QVariantList &binds, cons
     return totals;
 }
 
+// The sums of a list read whole, from its rows: whole numbers only (money
+// and quantities are stored as such); any other value leaves the sums to
+// the engine (false).
+bool sumsOfRows(const GridModel &model, const QVector<GridSum> &sums, QVector<QVariant> &values)
+{
+    QVector<QVariant> totals;
+    for (const GridSum &sum : sums) {
+        const int field = model.fieldIndex(sum.field);
+        if (field < 0) return false;
+        qlonglong total = 0;
+        for (const Row &row : model.rows) {
+            const QVariant value = row.value(field);
+            if (value.isNull()) continue;
+            switch (value.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong: total += value.toLongLong(); break;
+            default: return false;
+            }
+        }
+        totals.append(total);
+    }
+    values = totals;
+    return true;
+}
+
 }  // namespace
 
 void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool sameQuery)
@@ -894,7 +931,14 @@ void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool same
         totals = readTotals(sql, binds, sums_);
         placedAt = model_->resetAt(sql, binds, totals.value(0).toInt(), oldOrderKey, oldRow);
     }
-    if (placedAt < 0) model_->reset(sql, binds, sameQuery && oldRow >= 0 ? oldRow + PageSize + 1 : PageSize);
+    if (placedAt < 0) {
+        // A list that a closing limit keeps within two pages (the member's
+        // latest visits) is read whole at once: it is then counted from its
+        // rows, not by a second statement.
+        const int limit = closingLimit(sql);
+        const int first = limit > 0 && limit <= 2 * PageSize ? limit + 1 : PageSize;
+        model_->reset(sql, binds, qMax(first, sameQuery && oldRow >= 0 ? oldRow + PageSize + 1 : PageSize));
+    }
     sql_ = sql;
     binds_ = binds;
     released_ = false;
@@ -910,9 +954,19 @@ void ListGrid::runQuery(const QString &sql, const QVariantList &binds, bool same
         total_ = totals.value(0).toInt();
         sumValues_ = totals.mid(1);
         updateFooter();
-    } else if (sums_.isEmpty() && !model_->canFetchMore(QModelIndex())) {
+    } else if (!model_->canFetchMore(QModelIndex()) && sumsOfRows(*model_, sums_, sumValues_)) {
+        // The whole list is read: it is counted and summed here, not by a
+        // second statement over the same query.
         totalsPending_ = false;
         total_ = loadedRowCount();
+        updateFooter();
+    } else if (const int carried = model_->fieldIndex(QStringLiteral("grid_total"));
+               sums_.isEmpty() && carried >= 0 && !model_->rows.isEmpty()) {
+        // The query gives its number of rows with each row (count(*) over
+        // ()): a list that costs a pass over a large table to build is not
+        // built a second time to be counted.
+        totalsPending_ = false;
+        total_ = model_->rows.front().value(carried).toInt();
         sumValues_.clear();
         updateFooter();
     } else {

@@ -179,8 +179,11 @@ TEST_F(QueryPlanTest, PartialLookupOfThreeCharactersUsesThePartIndex)
 TEST_F(QueryPlanTest, ListPagesAndTotalsReadOnlyWhatTheyShow)
 {
     const QString sn = addMember({{"hy_bh", "8800"}, {"hk_sn", "02"}});
-    for (int i = 0; i < 3 * ui::ListGrid::PageSize; ++i)
+    for (int i = 0; i < 3 * ui::ListGrid::PageSize; ++i) {
         insertRow("cy_hysk", {{"hy_sn", sn}, {"hs_rq", "2026-03-01 10:00:00"}});
+        // Purchases beyond a page: their count and sums are read by a statement.
+        insertRow("cy_hyxf", {{"hy_sn", sn}, {"g_sn", "000000"}, {"hx_rq", "2026-03-01 10:00:00"}, {"hx_sl", 10000}});
+    }
     const QVector<db::Statement> memberPages = {
         desk::purchasesQuery(sn), desk::paymentsQuery(sn), desk::coachingLessonsQuery(sn), desk::redemptionsQuery(sn),
         desk::leaveQuery(sn), {QStringLiteral("select * from cy_hysk where hy_sn=? order by id desc"), {sn}}};
@@ -224,7 +227,7 @@ TEST_F(QueryPlanTest, ListPagesAndTotalsReadOnlyWhatTheyShow)
                 coveredTotals = plan.filter(QRegularExpression(QStringLiteral("^SEARCH a USING COVERING INDEX"))).size() == 1;
         }
     }
-    EXPECT_EQ(afterKey, 1);  // the visits, read past their first page by key
+    EXPECT_EQ(afterKey, 2);  // the visits and the purchases, read past their first page by key
     EXPECT_TRUE(coveredTotals);
 
     addMember({{"hy_bh", "8801"}});

@@ -177,6 +177,34 @@ TEST_F(GateTest, YesterdaysOpenVisitsCloseAtActivation)
     EXPECT_EQ(visits(sn), "2026-03-14 20:00:00||1\n2026-03-14 21:00:00||-9\n2026-03-15 09:00:00||0");
 }
 
+// Closing the earlier days' open visits reads only the visits still open,
+// not every visit of the club by its date.
+TEST_F(GateTest, ClosingEarlierVisitsReadsOnlyTheOpenOnes)
+{
+    SKIP_ON_SERVER();
+    setLeavingSwipe(true);
+    const QString sn = addMember();
+    {
+        db::Transaction transaction;
+        for (int i = 0; i < 2000; ++i)
+            insertRow("cy_hysk", {{"hy_sn", sn}, {"hs_rq", QDate(2025, 1, 1).addDays(i / 10).toString("yyyy-MM-dd") + " 09:00:00"},
+                                  {"hs_zt", 1}});
+        transaction.commit();
+    }
+    db::execSql("analyze");
+    std::vector<std::pair<QString, QVariantList>> statements;
+    db::watchStatements([&](const QString &sql, const QVariantList &binds) {
+        if (sql.startsWith("update cy_hysk")) statements.emplace_back(sql, binds);
+    });
+    gate::activate();
+    db::watchStatements({});
+    ASSERT_EQ(statements.size(), 1u);
+    QSqlQuery plan = db::exec("explain query plan " + statements[0].first, statements[0].second);
+    QString detail;
+    while (plan.next()) detail += plan.value(3).toString() + "\n";
+    EXPECT_TRUE(detail.contains("ix_cy_hysk_hs_rq_open")) << detail.toStdString();
+}
+
 TEST_F(GateTest, AVisitLeftOpenYesterdayDoesNotMakeTodaysSwipeALeaving)
 {
     setLeavingSwipe(true);

@@ -285,6 +285,34 @@ TEST_F(MemberStats, VisitListGridPagesAndRefreshesFarDownTheList)
     EXPECT_EQ(grid.value(0, QStringLiteral("hs_rq")).toString(), "2026-03-13 11:00:00");
 }
 
+// The members not seen are read in one pass over the visits: the first
+// page of a long list brings its count, and Ctrl+End reaches the last one.
+TEST_F(MemberStats, NotSeenGridCountsWithItsFirstPage)
+{
+    {
+        db::Transaction t;
+        for (int i = 0; i < 100; ++i) {
+            const QString sn = addMember();
+            visit(sn, QStringLiteral("2026-01-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')).toLatin1().constData());
+            visit(sn, "2025-12-01 10:00:00");
+        }
+        t.commit();
+    }
+    visit(a, "2026-03-14 10:00:00");  // seen yesterday: not listed
+    int visitReads = 0;
+    db::watchStatements([&](const QString &sql, const QVariantList &) {
+        if (sql.contains("cy_hysk")) ++visitReads;
+    });
+    ui::ListGrid grid;
+    const db::Statement s = membersNotSeen(30, today, QString(), QString());
+    grid.setQuery(s.sql, s.binds);
+    EXPECT_EQ(grid.rowCount(), 100);
+    EXPECT_EQ(grid.footerText(), "记录数：100");
+    EXPECT_EQ(visitReads, 1);
+    db::watchStatements({});
+    EXPECT_EQ(grid.value(99, QStringLiteral("hs_rq")).toString(), "2026-01-01 10:00:00");
+}
+
 TEST_F(MemberStats, VisitWindowResetsATabWhenShownAndQueriesWithItsFilters)
 {
     visit(a, "2026-03-02 08:00:00");

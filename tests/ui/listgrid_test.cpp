@@ -124,6 +124,41 @@ TEST_F(ListGridTest, FooterCountsWhatAnOrderedLimitChooses)
     }
 }
 
+// A list that fits in its first page is counted and summed from its rows;
+// a longer one, or one whose rows carry their number (grid_total), needs no
+// second statement either for its count.
+TEST_F(ListGridTest, ListsCountedWithoutASecondStatementOverTheSameQuery)
+{
+    fill(100);
+    ui::ListGrid grid;
+    grid.setColumns(columns());
+    grid.setSums({{QStringLiteral("amount"), QStringLiteral("总金额：")}, {QStringLiteral("qty"), QStringLiteral("数量：")}});
+    int statements = 0;
+    db::watchStatements([&](const QString &, const QVariantList &) { ++statements; });
+    grid.setQuery(filtered, {QStringLiteral("%A%")});
+    EXPECT_EQ(grid.footerText(), QStringLiteral("记录数：%1    总金额：%2    数量：%3")
+                                     .arg(matching)
+                                     .arg(db::Money::fromRaw(amountSum).display(), db::Money::fromRaw(qtySum).toFixed2()));
+    EXPECT_EQ(statements, 1);
+
+    ui::ListGrid counted;
+    statements = 0;
+    counted.setQuery(QStringLiteral("select id, code, count(*) over () as grid_total from t_grid order by id"));
+    EXPECT_EQ(counted.rowCount(), 100);
+    EXPECT_EQ(counted.loadedRowCount(), ui::ListGrid::PageSize);
+    EXPECT_EQ(statements, 1);
+
+    // A closing limit within two pages: the list is read whole at once.
+    ui::ListGrid limited;
+    limited.setSums({{QStringLiteral("qty"), QStringLiteral("数量：")}});
+    statements = 0;
+    limited.setQuery(QStringLiteral("select * from t_grid order by id desc limit 90"));
+    EXPECT_EQ(limited.rowCount(), 90);
+    EXPECT_EQ(limited.loadedRowCount(), 90);
+    EXPECT_EQ(statements, 1);
+    db::watchStatements({});
+}
+
 TEST_F(ListGridTest, EmptyResultShowsZeroRowsAndZeroSums)
 {
     fill(5);

@@ -9,6 +9,7 @@
 #include "db/schema_tables.h"
 #include "db/sql.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
 #include <QUrl>
@@ -73,7 +74,18 @@ int copyClub(const QString &from, const QString &to)
     }
     int status = 0;
     try {
-        db::copyClub(source, QLatin1String(QSqlDatabase::defaultConnection));
+        // A line per table as its rows are in: a large club takes a while.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastAt = 0;
+        db::copyClub(source, QLatin1String(QSqlDatabase::defaultConnection), [&](const QString &table, qint64 rows) {
+            const qint64 now = clock.elapsed();
+            std::printf("clubdata: %-14s %9lld rows  %7.1f s\n", qPrintable(table), static_cast<long long>(rows),
+                        (now - lastAt) / 1000.0);
+            std::fflush(stdout);
+            lastAt = now;
+        });
+        std::printf("clubdata: rows copied in %.1f s; checking the copy\n", clock.elapsed() / 1000.0);
         const QStringList differences = db::compareClubs(source, QLatin1String(QSqlDatabase::defaultConnection));
         for (const QString &line : differences) std::fprintf(stderr, "clubdata: differs: %s\n", qPrintable(line));
         if (!differences.isEmpty()) status = 1;

@@ -130,14 +130,28 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
 {
     const QString hySn = member;  // may be curHySn itself, which clear() empties
     clear();
-    QSqlQuery row = db::exec(QStringLiteral("select a.*,b.hk_name,b.hk_iscs,b.hk_issd,b.hk_sdlx,b.hk_begin,b.hk_end,"
-                                            "b.hk_week from cy_hyxx a,cy_hyklx b "
-                                            "where a.hk_sn=b.hk_sn and a.hy_sn=?"),
-                             {hySn});
+    // The whole panel in one statement (one round trip on a server): the
+    // member with the card type, the number of visits and the latest one,
+    // today's leave, the kind of the locker's last rental and whether the
+    // member has held orders.
+    const QString todayText = db::Clock::todayText();
+    QSqlQuery row = db::exec(
+        QStringLiteral("select a.*,b.hk_name,b.hk_iscs,b.hk_issd,b.hk_sdlx,b.hk_begin,b.hk_end,b.hk_week,"
+                       "(select count(*) from cy_hysk v where v.hy_sn=a.hy_sn) as panel_skcs,"
+                       "(select v.hs_rq from cy_hysk v where v.hy_sn=a.hy_sn order by v.id desc limit 1) as panel_hs_rq,"
+                       "(select q.hq_begin from cy_hyqj q where q.hy_sn=a.hy_sn and q.hq_end>=? and q.hq_begin<=? "
+                       "order by q.id limit 1) as panel_hq_begin,"
+                       "(select q.hq_end from cy_hyqj q where q.hy_sn=a.hy_sn and q.hq_end>=? and q.hq_begin<=? "
+                       "order by q.id limit 1) as panel_hq_end,"
+                       "(select c.yc_zyzt from cy_ygczjl c where c.hy_sn=a.hy_sn and c.yg_sn=a.yg_sn "
+                       "order by c.id desc limit 1) as panel_yc_zyzt,"
+                       "case when exists (select 1 from cy_hygd g where g.hy_sn=a.hy_sn) then 1 else 0 end "
+                       "as panel_on_account "
+                       "from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn and a.hy_sn=?"),
+        {todayText, todayText, todayText, todayText, hySn});
     if (!row.next()) return false;
 
     const QDate today = db::Clock::today();
-    const QString todayText = db::Clock::todayText();
 
     curHySn = text(row, "hy_sn");
     hy_bh = text(row, "hy_bh");
@@ -166,21 +180,26 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
     hy_note = text(row, "hy_note");
     birthday = !text(row, "hy_sr").isEmpty() && text(row, "hy_sr") == today.toString(QStringLiteral("MM-dd"));
 
-    if (!yg_sn.isEmpty()) {
-        const QString kind = db::getScalar(QStringLiteral("select yc_zyzt from cy_ygczjl where hy_sn=? and yg_sn=? "
-                                                          "order by id desc limit 1"),
-                                           {curHySn, yg_sn});
-        if (kind == QLatin1String("1")) yc_end = notes::temporaryLocker;
-    }
+    if (!yg_sn.isEmpty() && numberText(row.value(QStringLiteral("panel_yc_zyzt"))) == QLatin1String("1"))
+        yc_end = notes::temporaryLocker;
 
-    skcs = db::getScalar(QStringLiteral("select count(*) from cy_hysk where hy_sn=?"), {curHySn});
+    skcs = numberText(row.value(QStringLiteral("panel_skcs")));
 
-    if (db::bitOn(row.value(QStringLiteral("hk_issd"))))
-        yxsd = windowText(numberText(row.value(QStringLiteral("hk_sdlx"))), text(row, "hk_begin"),
-                          text(row, "hk_end"), text(row, "hk_week"));
+    windowKind = numberText(row.value(QStringLiteral("hk_sdlx")));
+    windowBegin = text(row, "hk_begin");
+    windowEnd = text(row, "hk_end");
+    windowWeek = text(row, "hk_week");
+    if (db::bitOn(row.value(QStringLiteral("hk_issd")))) yxsd = windowText(windowKind, windowBegin, windowEnd, windowWeek);
 
-    hs_rq = db::getScalar(QStringLiteral("select hs_rq from cy_hysk where hy_sn=? order by id desc limit 1"),
-                          {curHySn});
+    hs_rq = text(row, "panel_hs_rq");
+    const QVariant total = row.value(QStringLiteral("hy_zje"));
+    hy_zje = total.isNull() ? QString() : db::Money::fromDb(total).display();
+    hy_zcsj = row.value(QStringLiteral("hy_zcsj")).isNull() ? QStringLiteral("0") : numberText(row.value(QStringLiteral("hy_zcsj")));
+    hy_pic = text(row, "hy_pic");
+    const QVariant leaveBegin = row.value(QStringLiteral("panel_hq_begin"));
+    const QString leaveEnd = text(row, "panel_hq_end");
+    onAccount = row.value(QStringLiteral("panel_on_account")).toInt() != 0;
+    row.finish();
 
     // Notes: a later "set" replaces the text, an append adds to it.
     if (curStatus == QLatin1String("1")) lMsg = notes::expired;
@@ -193,11 +212,8 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
             if (days == 0) lMsg = notes::expired;
         }
     }
-    QSqlQuery leave = db::exec(QStringLiteral("select hq_begin,hq_end from cy_hyqj where hy_sn=? and hq_end>=? "
-                                              "and hq_begin<=? order by id limit 1"),
-                               {curHySn, todayText, todayText});
-    if (leave.next()) {
-        leavePeriod = leave.value(0).toString() + QStringLiteral("至") + leave.value(1).toString();
+    if (!leaveBegin.isNull()) {
+        leavePeriod = leaveBegin.toString() + QStringLiteral("至") + leaveEnd;
         lMsg = notes::onLeave + leavePeriod;
         curOnLeave = QStringLiteral("1");
     }
@@ -211,7 +227,6 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
     invalidExpiry = expiryIsInvalid(hy_dqrq);
     if (invalidExpiry) lMsg += (lMsg.isEmpty() ? QString() : QStringLiteral(" ")) + refusals::invalidExpiry;
 
-    onAccount = db::exists(QStringLiteral("select hy_sn from cy_hygd where hy_sn=? limit 1"), {curHySn});
     return true;
 }
 

@@ -63,6 +63,13 @@ struct ConsoleState {
     QString hy_kkrq, hy_dqrq, yxsd, hs_rq, hy_jl, hy_hjgw, yg_sn, yc_end;
     QString hy_mobile, hy_tele, lMsg, hy_note;
     QString leavePeriod;      // "begin至end" while on leave today
+    // Read with the panel for the check-in terminal's panel and ticket.
+    QString hy_zje;           // total consumption as shown
+    QString hy_zcsj;          // longest gap in days, "0" when none is stored
+    QString hy_pic;           // photo file name below the picture folder
+    // The card type's usage window as stored (hk_sdlx, hk_begin, hk_end,
+    // hk_week), for the admission tests.
+    QString windowKind, windowBegin, windowEnd, windowWeek;
     bool birthday = false;
     // The stored expiry is set but is no date: the lookup warns and the
     // check-in refuses until it is corrected.

@@ -4,6 +4,7 @@
 
 #include "db/clock.h"
 #include "db/routines.h"
+#include "db/scratch.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
@@ -89,7 +90,7 @@ qint64 pointsFor(Money total, Money perPoint) { return db::pointsEarned(total, p
 
 QString openCart(const QString &operatorName, const QString &hySn, SaleMode mode)
 {
-    db::Transaction transaction;
+    db::ScratchTransaction transaction;
     db::clearTempSales(operatorName);
     QString note;
     if (mode == SaleMode::Sale) {
@@ -111,6 +112,7 @@ QString openCart(const QString &operatorName, const QString &hySn, SaleMode mode
 QString addLine(const AddLineRequest &request)
 {
     if (request.quantity <= Money()) return salemsg::quantityNotPositive();
+    db::ScratchTransaction transaction;
     const GoodsFacts goods = goodsFacts(request.gSn);
     if (!goods.found) return QString();
     if (heldToStock(goods, request.mode, request.zeroStockAllowed) && request.quantity > goods.stock)
@@ -121,6 +123,7 @@ QString addLine(const AddLineRequest &request)
                 {request.gSn, request.hySn, goods.salePrice.toDb(), request.quantity.toDb(), request.discount.toDb(),
                  afterDiscount.toDb(), lineTotal(goods.salePrice, request.discount, request.quantity).toDb(),
                  request.operatorName, goods.service ? request.staff : QString()});
+    transaction.commit();
     return QString();
 }
 
@@ -153,6 +156,7 @@ LineEditCheck checkLineEdit(const QString &operatorName, const LineEdit &edit)
 
 void saveLineEdit(const QString &operatorName, const LineEdit &edit)
 {
+    db::ScratchTransaction transaction;
     const QString gSn =
         db::getScalar(QStringLiteral("select g_sn from cy_tempspxf where id=? and a_name=?"), {edit.id, operatorName});
     const GoodsFacts goods = goodsFacts(gSn);
@@ -169,16 +173,19 @@ void saveLineEdit(const QString &operatorName, const LineEdit &edit)
                     {edit.price.toDb(), edit.quantity.toDb(), total.toDb(), edit.discount.toDb(), afterDiscount.toDb(),
                      edit.id, operatorName});
     }
+    transaction.commit();
 }
 
 void deleteLine(const QString &operatorName, qint64 id)
 {
+    db::ScratchTransaction transaction;
     db::execSql(QStringLiteral("delete from cy_tempspxf where id=? and a_name=?"), {id, operatorName});
+    transaction.commit();
 }
 
 void holdCart(const QString &operatorName, const QString &hySn, const QString &note)
 {
-    db::Transaction transaction;
+    db::ScratchTransaction transaction;
     db::execSql(QStringLiteral("insert into cy_hygd (hy_sn,hg_rq,g_sn,hg_dj,hg_sl,hg_dzl,hg_zje,hg_zhdj,hg_note,a_name,"
                                "u_name) select ?,?,g_sn,ts_dj,ts_sl,ts_dzl,ts_zje,ts_zhdj,?,a_name,u_name "
                                "from cy_tempspxf where a_name=? order by id"),

@@ -76,14 +76,32 @@ Panel panelOf(const desk::ConsoleState &state)
     p.yc_end = state.yc_end;
     p.yxsd = state.yxsd;
     p.hy_note = state.hy_note;
-    QSqlQuery more = db::exec(QStringLiteral("select hy_zje,hy_zcsj,hy_pic from cy_hyxx where hy_sn=?"), {p.hySn});
-    if (more.next()) {
-        const QVariant total = more.value(0);
-        p.hy_zje = total.isNull() ? QString() : db::Money::fromDb(total).display();
-        p.hy_zcsj = more.value(1).isNull() ? QStringLiteral("0") : numberText(more.value(1));
-        p.hy_pic = more.value(2).toString();
-    }
+    p.hy_zje = state.hy_zje;
+    p.hy_zcsj = state.hy_zcsj;
+    p.hy_pic = state.hy_pic;
     return p;
+}
+
+// The admission facts of the member as the panel just read them: the same
+// row, not read a second time.
+desk::CheckinFacts factsOf(const desk::ConsoleState &state)
+{
+    desk::CheckinFacts facts;
+    facts.found = true;
+    facts.hySn = state.curHySn;
+    facts.status = state.curStatus;
+    facts.expiry = state.hy_dqrq;
+    facts.opened = state.hy_kkrq;
+    facts.visitsLeft = state.hy_yxcs.isEmpty() ? QVariant() : QVariant(state.hy_yxcs);
+    facts.countsVisits = state.curCountsVisits == QLatin1String("True");
+    facts.hasWindow = state.curHasWindow == QLatin1String("True");
+    facts.windowKind = state.windowKind;
+    facts.windowBegin = state.windowBegin;
+    facts.windowEnd = state.windowEnd;
+    facts.windowWeek = state.windowWeek;
+    facts.onLeave = state.curOnLeave == QLatin1String("1");
+    facts.leavePeriod = state.leavePeriod;
+    return facts;
 }
 
 // The leaving swipe: the member's visit of today still in the club becomes
@@ -165,7 +183,7 @@ SwipeResult swipe(const QString &hySn, const db::Parameters &params, const QDate
         result.note = notes::notFound;
         return result;
     }
-    const desk::CheckinFacts facts = desk::readCheckinFacts(hySn, now.date());
+    const desk::CheckinFacts facts = factsOf(state);
     const desk::AdmissionTests tests = desk::testAdmission(facts, now);
     result.note = swipeNotes(state, tests, params, now.date());
     result.panel = panelOf(state);

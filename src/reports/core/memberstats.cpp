@@ -143,17 +143,20 @@ QVector<StatBar> visitMonthChart(const Period &period, const QString &keyword, b
 db::Statement membersNotSeen(int days, const QDate &today, const QString &keyword, const QString &consultant)
 {
     // "More than N whole days ago" = on a day before today-N. Each member's
-    // latest visit is one seek in the (hy_sn,hs_rq) index; members who never
-    // came have none and are not listed.
+    // latest visit is one seek in the (hy_sn,hs_rq) index, taken once per
+    // member (the members are materialised before the age test and the
+    // order read them); members who never came have none and are not
+    // listed. The rows carry their number (grid_total), so the list is
+    // counted by the same pass that gives its first page.
     db::Statement s;
-    s.sql = QStringLiteral("select a.hy_bh,a.hy_name,a.hy_tele,a.hy_mobile,a.hy_address,b.hk_name,c.hy_sn,c.hs_rq "
-                           "from cy_hyxx a,cy_hyklx b,(select x.hy_sn,(select max(v.hs_rq) from cy_hysk v "
-                           "where v.hy_sn=x.hy_sn) as hs_rq from cy_hyxx x) c "
-                           "where a.hk_sn=b.hk_sn and a.hy_sn=c.hy_sn and c.hs_rq<?");
-    s.binds << today.addDays(-qMax(0, days)).toString(QStringLiteral("yyyy-MM-dd"));
+    s.sql = QStringLiteral("with c as materialized (select a.hy_bh,a.hy_name,a.hy_tele,a.hy_mobile,a.hy_address,"
+                           "b.hk_name,a.hy_sn,(select max(v.hs_rq) from cy_hysk v where v.hy_sn=a.hy_sn) as hs_rq "
+                           "from cy_hyxx a,cy_hyklx b where a.hk_sn=b.hk_sn");
     s.sql += memberCondition(QStringLiteral("a."), keyword, s.binds);
     s.sql += consultantCondition(QStringLiteral("a."), consultant, s.binds);
-    s.sql += QStringLiteral(" order by c.hs_rq desc,c.hy_sn");
+    s.sql += QStringLiteral(") select c.*,count(*) over () as grid_total from c where c.hs_rq<? "
+                            "order by c.hs_rq desc,c.hy_sn");
+    s.binds << today.addDays(-qMax(0, days)).toString(QStringLiteral("yyyy-MM-dd"));
     return s;
 }
 
