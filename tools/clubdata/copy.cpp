@@ -19,11 +19,7 @@ namespace clubdata {
 namespace {
 
 // A location as printed: a server address without its password.
-QByteArray shown(const QString &location)
-{
-    if (!db::isServerAddress(location)) return location.toLocal8Bit();
-    return QUrl(location).toString(QUrl::RemovePassword).toLocal8Bit();
-}
+QByteArray shown(const QString &location) { return db::shownLocation(location).toLocal8Bit(); }
 
 // True when the open club holds only what building it put there: each
 // table exactly its first rows (a server database that scripts/server or
@@ -86,6 +82,21 @@ int copyClub(const QString &from, const QString &to)
     db::closeConnection(source);
     db::closeDatabase();
     return status;
+}
+
+QString locationOf(const QString &argument)
+{
+    if (argument == QLatin1String("CLUB_DB")) {
+        const QString location = qEnvironmentVariable("CLUB_DB");
+        if (location.isEmpty()) std::fprintf(stderr, "clubdata: CLUB_DB is named but not set\n");
+        return location;
+    }
+    if (db::isServerAddress(argument) && db::shownLocation(argument) != argument)
+        std::fprintf(stderr,
+                     "clubdata: warning: the password in the command line is seen by every user of this computer; "
+                     "leave it out of the address and set PGPASSWORD or a password file (PGPASSFILE), or put the "
+                     "address in CLUB_DB and write CLUB_DB in its place\n");
+    return argument;
 }
 
 int initClub(const QString &location)
