@@ -28,8 +28,12 @@ struct CheckinOutcome {
 // writing), the visit with the coach of the panel, and the member read again.
 CheckinOutcome consoleCheckIn(ConsoleState &state, const db::Parameters &params, const std::function<bool()> &confirm);
 
-// Makes the coach the member's own coach.
-void setMemberCoach(const QString &hySn, const QString &coach);
+// Choosing a coach at the console ("选择教练", right hyxf 14): the refusal
+// for a role without the right, or empty.
+QString coachChoiceRefusal(const QString &roleSn);
+// Makes the coach the member's own coach; refused (coachChoiceRefusal,
+// decided inside the write) for a role without the right.
+QString setMemberCoach(const QString &roleSn, const QString &hySn, const QString &coach);
 
 // The member's photo file name (below the picture folder), and saving one.
 QString memberPhoto(const QString &hySn);
