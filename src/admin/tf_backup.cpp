@@ -25,15 +25,19 @@ namespace admin {
 
 namespace {
 
-// The progress callback of a copy: the bar follows the pages copied.
+// The progress callback of a copy: the bar follows the pages copied. It
+// is full only once the copy succeeded (complete()), never on a copy that
+// failed at its last step.
 CopyProgress showOn(QProgressBar *bar)
 {
     return [bar](int done, int total) {
-        bar->setRange(0, qMax(total, 1));
-        bar->setValue(qMin(done, qMax(total, 1)));
-        bar->repaint();
+        const int whole = qMax(total, 1);
+        bar->setRange(0, whole);
+        bar->setValue(qMin(done, whole - 1));
     };
 }
+
+void complete(QProgressBar *bar) { bar->setValue(bar->maximum()); }
 
 }  // namespace
 
@@ -241,6 +245,7 @@ void TF_Backup::runBackup()
         ui::showError(QStringLiteral("备份失败：") + result.error, this);
         return;
     }
+    complete(pbBackup);
     ui::showInfo(QStringLiteral("备份完成！"), this);
 }
 
@@ -251,12 +256,7 @@ void TF_Backup::runRestore()
         ui::showInfo(QStringLiteral("恢复路径必须填写！"), this);
         return;
     }
-    QString refusal;
-    if (!ui::runAction(this, [&] { refusal = checkBackupFile(file); })) return;
-    if (!refusal.isEmpty()) {
-        ui::showError(refusal, this);
-        return;
-    }
+    // The file is checked once, by the restore itself.
     if (!ui::askYesNo(QStringLiteral("恢复会用所选备份替换全部数据，所有前台在备份之后的操作都会丢失。\n"
                                      "恢复前，当前数据会先备份到备份路径中。\n是否恢复？"),
                       this))
@@ -275,6 +275,7 @@ void TF_Backup::runRestore()
         ui::showError(result.error, this);
         return;
     }
+    complete(pbRestore);
     // The restored data brings its own parameters and settings.
     ui::runAction(this, [] {
         app::loadParameters();

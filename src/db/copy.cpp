@@ -6,9 +6,13 @@
 #include "db/sql.h"
 
 #include <QSqlDriver>
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <QUrl>
 
 #include <sqlite3.h>
 #ifdef CLUB_HAVE_LIBPQ
@@ -16,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace db {
@@ -191,16 +196,176 @@ std::pair<qint64, qint64> copyTableInBulk(const QSqlDatabase &from, const QSqlDa
 #endif
 }
 
+// Runs a statement of the copy itself (attach, settings) on the
+// connection, outside the helpers: nothing of it is kept or counted.
+void runOn(const QSqlDatabase &database, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery query(database);
+    if (!query.prepare(sql)) throw DbError(database, query.lastError());
+    for (const QVariant &value : binds) query.addBindValue(value);
+    if (!query.exec()) throw DbError(database, query.lastError());
+}
+
+qint64 numberOn(const QSqlDatabase &database, const QString &sql, const QVariantList &binds = {})
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) throw DbError(database, query.lastError());
+    for (const QVariant &value : binds) query.addBindValue(value);
+    if (!query.exec()) throw DbError(database, query.lastError());
+    return query.next() ? query.value(0).toLongLong() : 0;
+}
+
+// The source file's tables, by lower-case name: the kind and whether it is
+// a plain table of rows (not a view, not a virtual table).
+QHash<QString, bool> plainTablesOf(const QSqlDatabase &database, const QString &schemaName)
+{
+    QHash<QString, bool> tables;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select name, type, coalesce(sql, '') from %1.sqlite_master "
+                                   "where type in ('table', 'view')")
+                        .arg(schemaName)))
+        throw DbError(database, query.lastError());
+    while (query.next())
+        tables.insert(query.value(0).toString().toLower(),
+                      query.value(1).toString() == QLatin1String("table")
+                          && !query.value(2).toString().trimmed().startsWith(QLatin1String("create virtual"),
+                                                                             Qt::CaseInsensitive));
+    return tables;
+}
+
+QStringList missingParts(const QSqlDatabase &database, const QString &schemaName)
+{
+    const QHash<QString, bool> tables = plainTablesOf(database, schemaName);
+    QStringList missing, missingColumns;
+    for (const CopiedTable &table : copiedTables()) {
+        const QString name = table.name.toLower();
+        if (!tables.value(name, false)) {
+            if (name != QLatin1String("cy_skin")) missing << table.name;
+            continue;
+        }
+        QSet<QString> columns;
+        QSqlQuery info(database);
+        info.setForwardOnly(true);
+        if (!info.exec(QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(schemaName, table.name)))
+            throw DbError(database, info.lastError());
+        // A generated column (hidden 2 or 3) is computed by an expression of
+        // the file's: it counts as missing.
+        while (info.next())
+            if (info.value(6).toInt() == 0) columns.insert(info.value(1).toString().toLower());
+        for (const QString &column : table.columns)
+            if (!columns.contains(column.toLower())) missingColumns << table.name + QLatin1Char('.') + column;
+    }
+    return missing + missingColumns;
+}
+
 }  // namespace
 
-void copyClub(const QString &from, const QString &to, const CopyProgress &copied)
+QStringList missingClubParts(const QString &from) { return missingParts(open(from), QStringLiteral("main")); }
+
+void copyClubFromFile(const QString &file, const QString &to, const RowProgress &progress)
+{
+    const QSqlDatabase target = open(to);
+    if (engineOf(target) != Engine::Sqlite) throw DbError(QStringLiteral("copyClubFromFile needs an SQLite club"));
+    OnConnection onTarget(to);
+    // The file is only read, and only the plain columns of its tables
+    // (missingParts refuses a generated one): nothing its schema names (a
+    // trigger, a view, a column's expression) runs.
+    QUrl uri = QUrl::fromLocalFile(file);
+    uri.setQuery(QStringLiteral("mode=ro"));
+    runOn(target, QStringLiteral("ATTACH DATABASE ? AS club_source"), {uri.toString(QUrl::FullyEncoded)});
+    struct Detach {
+        QSqlDatabase target;
+        ~Detach()
+        {
+            QSqlQuery query(target);
+            query.exec(QStringLiteral("DETACH DATABASE club_source"));
+        }
+    } detach{target};
+
+    const QStringList missing = missingParts(target, QStringLiteral("club_source"));
+    if (!missing.isEmpty())
+        throw DbError(QStringLiteral("missing tables or columns: ") + missing.join(QStringLiteral(", ")),
+                      DbError::Kind::MissingTable);
+    const QHash<QString, bool> sourceTables = plainTablesOf(target, QStringLiteral("club_source"));
+    QList<CopiedTable> tables;
+    for (const CopiedTable &table : copiedTables())
+        if (sourceTables.value(table.name.toLower(), false)) tables << table;
+
+    qint64 total = 0;
+    QHash<QString, qint64> rowsOf;
+    for (const CopiedTable &table : tables) {
+        const qint64 rows = numberOn(target, QStringLiteral("select count(*) from club_source.%1").arg(table.name));
+        rowsOf.insert(table.name, rows);
+        total += rows;
+    }
+    const bool sourceCounters = numberOn(target, QStringLiteral("select count(*) from club_source.sqlite_master "
+                                                                "where type='table' and name='sqlite_sequence'"))
+                                > 0;
+    qint64 done = 0;
+    if (progress) progress(0, total);
+
+    Transaction transaction;
+    // The rows go in without the indexes, which are built once at the end
+    // (ensureIndexes): far faster than keeping them row by row.
+    for (const CopiedTable &table : tables)
+        for (const QString &index : indexesOfTable(table.name))
+            execSql(QStringLiteral("DROP INDEX main.%1").arg(index));
+    // Rows are taken in steps of this many, for the progress.
+    constexpr int StepRows = 50000;
+    for (const CopiedTable &table : tables) {
+        execSql(QStringLiteral("delete from main.%1").arg(table.name));
+        const QString columns = table.columns.join(QLatin1Char(','));
+        const QString step = QStringLiteral("insert into main.%1 (%2) select %2 from club_source.%1 "
+                                            "where id > ? order by id limit %3")
+                                 .arg(table.name, columns)
+                                 .arg(StepRows);
+        qint64 after = std::numeric_limits<qint64>::min();
+        for (;;) {
+            QSqlQuery insert(target);
+            if (!insert.prepare(step)) throw DbError(target, insert.lastError());
+            insert.addBindValue(after);
+            if (!insert.exec()) throw DbError(target, insert.lastError());
+            const int rows = insert.numRowsAffected();
+            if (rows <= 0) break;
+            done += rows;
+            if (progress) progress(std::min(done, total), total);
+            after = numberOn(target, QStringLiteral("select max(id) from main.%1").arg(table.name));
+            if (rows < StepRows) break;
+        }
+        qint64 last = sourceCounters ? numberOn(target, QStringLiteral("select coalesce(max(seq), 0) from "
+                                                                       "club_source.sqlite_sequence where name=?"),
+                                                {table.name})
+                                     : 0;
+        last = std::max(last, numberOn(target, QStringLiteral("select coalesce(max(id), 0) from main.%1").arg(table.name)));
+        setLastCounter(table.name, last);
+    }
+    ensureIndexes();
+    transaction.commit();
+}
+
+void copyClub(const QString &from, const QString &to, const RowProgress &progress, const CopyProgress &copied)
 {
     const QSqlDatabase source = open(from);
     const QSqlDatabase target = open(to);
+    QList<CopiedTable> tables;
+    qint64 total = 0;
+    {
+        OnConnection onSource(from);
+        for (const CopiedTable &table : copiedTables()) {
+            // A club file of an earlier version may have no skin table.
+            if (table.name == QLatin1String("cy_skin") && !tableExists(table.name)) continue;
+            tables << table;
+            if (progress) total += scalar(QStringLiteral("select count(*) from %1").arg(table.name)).toLongLong();
+        }
+    }
+    qint64 done = 0;
+    if (progress) progress(0, total);
     OnConnection onTarget(to);
     Transaction transaction;
     const bool bulk = bulkCopies(source, target);
-    for (const CopiedTable &table : copiedTables()) {
+    for (const CopiedTable &table : tables) {
         execSql(QStringLiteral("delete from %1").arg(table.name));
         if (bulk) {
             // The table's indexes are built once over all its rows, not
@@ -215,6 +380,8 @@ void copyClub(const QString &from, const QString &to, const CopyProgress &copied
                 last = lastCounter(table.name);
             }
             setLastCounter(table.name, std::max(last, after));
+            done += rows;
+            if (progress) progress(std::min(done, total), total);
             if (copied) copied(table.name, rows);
             continue;
         }
@@ -239,6 +406,8 @@ void copyClub(const QString &from, const QString &to, const CopyProgress &copied
         auto flush = [&](QSqlQuery &insert) {
             for (int i = 0; i < pending.size(); ++i) insert.bindValue(i, pending.at(i));
             if (!insert.exec()) throw DbError(target, insert.lastError());
+            done += pending.size() / columns;
+            if (progress) progress(std::min(done, total), total);
             pending.clear();
         };
         QSqlQuery read(source);

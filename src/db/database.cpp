@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSettings>
@@ -72,6 +73,26 @@ QStringList missingStartTables()
     return missing;
 }
 
+// The engine makes the file's shared-memory index (-shm) and log (-wal)
+// with the file's own mode: a file opened while it was read-only leaves
+// them read-only, and after the file's mode is put right the engine would
+// still open the index read-only and refuse every write. Each of them gets
+// at least the file's read and write permissions back (only the owner may
+// change them; another user's files stay as they are).
+void keepJournalFilesAsWritable(const QString &path)
+{
+    const QFileDevice::Permissions access = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    const QFileDevice::Permissions file = QFile::permissions(path) & access;
+    for (const char *suffix : {"-shm", "-wal"}) {
+        const QString companion = path + QLatin1String(suffix);
+        if (!QFileInfo::exists(companion)) continue;
+        const QFileDevice::Permissions now = QFile::permissions(companion);
+        if ((now & file) != file) QFile::setPermissions(companion, now | file);
+    }
+}
+
 // The club on a database server: built when its database has no table yet,
 // refused when it lacks a table the programs read at start.
 OpenResult openServer(const QString &location)
@@ -109,12 +130,37 @@ OpenResult openServer(const QString &location)
 
 }  // namespace
 
+namespace {
+QString settingsFile() { return QCoreApplication::applicationDirPath() + QStringLiteral("/data/club.ini"); }
+}  // namespace
+
+QString exposedSettingsFile()
+{
+    const QString ini = settingsFile();
+    const QFileInfo info(ini);
+    if (!info.exists()) return QString();
+    if (!(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) return QString();
+    const QString location =
+        QSettings(ini, QSettings::IniFormat).value(QStringLiteral("database/location")).toString().trimmed();
+    if (!isServerAddress(location) || shownLocation(location) == location) return QString();
+    return ini;
+}
+
+QString exposedSettingsWarning()
+{
+    const QString ini = exposedSettingsFile();
+    if (ini.isEmpty()) return QString();
+    return QStringLiteral("警告：%1 含有数据库服务器的密码，且本机其他用户可以读取，请执行 chmod 600 %1")
+        .arg(QDir::toNativeSeparators(ini))
+        .left(200);
+}
+
 QString defaultDatabasePath()
 {
     const QString env = qEnvironmentVariable("CLUB_DB");
     if (!env.isEmpty()) return env;
     const QString data = QCoreApplication::applicationDirPath() + QStringLiteral("/data");
-    const QString ini = data + QStringLiteral("/club.ini");
+    const QString ini = settingsFile();
     if (QFileInfo::exists(ini)) {
         const QString location =
             QSettings(ini, QSettings::IniFormat).value(QStringLiteral("database/location")).toString().trimmed();
@@ -133,6 +179,7 @@ OpenResult openDatabase(const QString &path)
     const bool empty = emptyFile(info);
     const bool creating = !existed || empty;
     if (!existed) QDir().mkpath(info.absolutePath());
+    else keepJournalFilesAsWritable(path);
 
     bool failed = false;
     bool creatingFile = creating;
@@ -180,8 +227,39 @@ OpenResult openConnection(const QString &path, const QString &name)
         result.error = QStringLiteral("no database file at ") + path;
         return result;
     }
+    if (!isServerAddress(path)) keepJournalFilesAsWritable(path);
     if (const std::optional<DbError> error = openNamed(path, name, nullptr)) {
         fail(result, *error);
+        closeConnection(name);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+OpenResult openConnectionLike(const QString &like, const QString &name, const QString &options)
+{
+    OpenResult result;
+    closeConnection(name);
+    const QString from = like.isEmpty() ? defaultName() : like;
+    if (!QSqlDatabase::contains(from)) {
+        result.error = QStringLiteral("no connection named ") + from;
+        return result;
+    }
+    QSqlDatabase database = QSqlDatabase::cloneDatabase(from, name);
+    if (!options.isEmpty()) {
+        const QString before = database.connectOptions();
+        database.setConnectOptions(before.isEmpty() ? options : before + QLatin1Char(';') + options);
+    }
+    if (!database.open()) {
+        fail(result, DbError(database, database.lastError()));
+        closeConnection(name);
+        return result;
+    }
+    try {
+        setUpConnection(database, false);
+    } catch (const DbError &e) {
+        fail(result, e);
         closeConnection(name);
         return result;
     }

@@ -35,6 +35,13 @@ QString defaultDatabasePath();
 // lacks a start table is refused. A server that does not answer, or a wrong
 // user or password, fails after a few seconds with the engine's message.
 OpenResult openDatabase(const QString &path);
+
+// The settings file data/club.ini below the program folder when it holds a
+// server's password and other users of the computer may read it (its mode
+// lets the group or others read); empty otherwise.
+QString exposedSettingsFile();
+// The operation log's warning about that file, or empty when there is none.
+QString exposedSettingsWarning();
 void closeDatabase();
 
 // Opens another connection, named `name`, on an existing database file (or
@@ -42,5 +49,10 @@ void closeDatabase();
 // then works on it through useConnection (sql.h).
 OpenResult openConnection(const QString &path, const QString &name);
 void closeConnection(const QString &name);
+// The same for a worker thread of a program: a connection named `name`,
+// on the thread that calls this, to the same club (file or server, with
+// its user and password) as the connection named `like` of another
+// thread, set up the same way. `options` are added to the driver's.
+OpenResult openConnectionLike(const QString &like, const QString &name, const QString &options = {});
 
 }  // namespace db

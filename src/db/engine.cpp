@@ -2,6 +2,10 @@
 
 #include "db/sql.h"
 
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
@@ -13,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <utility>
 
 namespace db {
@@ -66,6 +71,43 @@ DbError::Kind sqliteErrorKind(int code, const QString &text)
     default:
         return DbError::Kind::Other;
     }
+}
+
+// Connections whose server went away, by name, with the moment of the
+// last try to open them again.
+QMutex lostMutex;
+QHash<QString, qint64> lostSince;
+std::atomic<int> lostCount{0};
+
+void markLost(const QString &name)
+{
+    QMutexLocker lock(&lostMutex);
+    if (!lostSince.contains(name)) {
+        lostSince.insert(name, 0);
+        ++lostCount;
+    }
+}
+
+// True when the server's error means the session is gone: the class of
+// connection faults, the server shutting down or ending the session, or
+// libpq's own words when the socket closed under it.
+bool postgresSessionGone(const QSqlDatabase &connection, const QSqlError &error)
+{
+    // A connection that could not be opened at all was never there.
+    if (error.type() == QSqlError::ConnectionError) return false;
+    if (!connection.isOpen()) return true;
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+        || state == QLatin1String("57P03"))
+        return true;
+    static const char *const words[] = {"server closed the connection", "no connection to the server",
+                                        "terminating connection",      "could not send data",
+                                        "could not receive data",      "connection to server",
+                                        "SSL SYSCALL error"};
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
+    for (const char *word : words)
+        if (text.contains(QLatin1String(word), Qt::CaseInsensitive)) return true;
+    return false;
 }
 
 // PostgreSQL's error classes (SQLSTATE).
@@ -202,7 +244,13 @@ Statement idBoundsOfPeriod(const QString &alias, const QString &table, const QSt
 
 DbError::Kind errorKind(const QSqlDatabase &connection, const QSqlError &error)
 {
-    if (connection.driverName() == QLatin1String("QPSQL")) return postgresErrorKind(error.nativeErrorCode());
+    if (connection.driverName() == QLatin1String("QPSQL")) {
+        if (postgresSessionGone(connection, error)) {
+            markLost(connection.connectionName());
+            return DbError::Kind::Disconnected;
+        }
+        return postgresErrorKind(error.nativeErrorCode());
+    }
     bool isNumber = false;
     const int code = error.nativeErrorCode().toInt(&isNumber);
     if (!isNumber) return DbError::Kind::Other;
@@ -329,6 +377,54 @@ void setUpConnection(const QSqlDatabase &connection, bool creating)
     if (creating) run(connection, QStringLiteral("PRAGMA journal_mode=WAL"));
     run(connection, QStringLiteral("PRAGMA synchronous=FULL"));
     run(connection, QStringLiteral("select count(*) from sqlite_master"));
+}
+
+bool connectionLost(const QString &name)
+{
+    if (lostCount.load() == 0) return false;
+    QMutexLocker lock(&lostMutex);
+    return lostSince.contains(name);
+}
+
+bool reopenIfLost(QSqlDatabase &connection, bool now)
+{
+    if (lostCount.load() == 0 || inWriteTransaction()) return false;
+    const QString name = connection.connectionName();
+    // A server that is down is asked again after this long, not by every
+    // statement of every action in between.
+    constexpr qint64 kRetryMs = 3000;
+    {
+        QMutexLocker lock(&lostMutex);
+        const auto it = lostSince.find(name);
+        if (it == lostSince.end()) return false;
+        const qint64 clock = QDeadlineTimer::current().deadline();
+        if (!now && *it != 0 && clock - *it < kRetryMs) return false;
+        *it = clock;
+    }
+    connection.close();
+    if (!connection.open()) return false;
+    try {
+        setUpConnection(connection, false);
+    } catch (const DbError &) {
+        connection.close();
+        return false;
+    }
+    QMutexLocker lock(&lostMutex);
+    if (lostSince.remove(name)) --lostCount;
+    return true;
+}
+
+QString shownLocation(const QString &location)
+{
+    if (!isServerAddress(location)) return location;
+    QUrl url(location);
+    url.setPassword(QString());
+    QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("password"))) {
+        query.removeAllQueryItems(QStringLiteral("password"));
+        url.setQuery(query);
+    }
+    return url.toString(QUrl::RemovePassword);
 }
 
 bool hasNoTables(const QSqlDatabase &connection)

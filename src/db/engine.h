@@ -147,6 +147,25 @@ QSqlDatabase addFileConnection(const QString &path, const QString &name);
 // Throws DbError.
 void setUpConnection(const QSqlDatabase &connection, bool creating);
 
+// ---- lost connections (a server)
+
+// True while the connection (by its name) is marked lost: an error of the
+// server said it was gone (the server stopped or restarted, the
+// connection was ended), so its actions fail with DbError::Kind::Disconnected
+// until it is opened again. errorKind marks it.
+bool connectionLost(const QString &name);
+// Opens a connection marked lost again, set up as at its start
+// (setUpConnection): the session's settings come back, and statements kept
+// prepared on the old session are prepared anew on first use. Not inside a
+// transaction (its caller's statements went with the old session). True
+// when it reopened; false when it was not marked, when the last try was
+// less than a few seconds ago (unless `now`), or when the server still does
+// not answer (it stays marked). Never throws.
+bool reopenIfLost(QSqlDatabase &connection, bool now = false);
+
+// The location as it may be shown: a server address without its password.
+QString shownLocation(const QString &location);
+
 // ---- the catalogue
 
 // True when the connection's database holds no table at all (a new

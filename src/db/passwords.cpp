@@ -35,7 +35,7 @@ bool verifyPassword(const QString &stored, const QString &typed)
 {
     const QByteArray plain = cleaned(typed);
     if (stored.isEmpty()) return plain.isEmpty();
-    if (!stored.startsWith(QLatin1String("$argon2"))) {
+    if (storedInClear(stored)) {
         // A password kept in clear by an older file: compared as stored.
         return stored.toUtf8() == plain;
     }
@@ -43,5 +43,7 @@ bool verifyPassword(const QString &stored, const QString &typed)
     const QByteArray hash = stored.toLatin1();
     return crypto_pwhash_str_verify(hash.constData(), plain.constData(), quint64(plain.size())) == 0;
 }
+
+bool storedInClear(const QString &stored) { return !stored.isEmpty() && !stored.startsWith(QLatin1String("$argon2")); }
 
 }  // namespace db

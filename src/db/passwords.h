@@ -11,5 +11,8 @@ QString hashPassword(const QString &typed);
 // True when the typed password matches the stored form. An empty stored
 // password (NULL or '') matches only an empty typed one.
 bool verifyPassword(const QString &stored, const QString &typed);
+// True when the stored form is a password kept in clear (by an older file),
+// which the next successful login replaces with its hash.
+bool storedInClear(const QString &stored);
 
 }  // namespace db

@@ -156,8 +156,15 @@ DbError::DbError(const QSqlDatabase &connection, const QSqlError &error)
 
 QSqlDatabase connection()
 {
-    if (connectionName.isEmpty()) return QSqlDatabase::database(QSqlDatabase::defaultConnection, false);
-    return QSqlDatabase::database(connectionName, false);
+    QSqlDatabase database = QSqlDatabase::database(
+        connectionName.isEmpty() ? QString::fromLatin1(QSqlDatabase::defaultConnection) : connectionName, false);
+    // A server connection that was lost opens again at the next action; the
+    // statements kept on its old session go with it.
+    if (reopenIfLost(database)) {
+        for (auto it = keptStatements.begin(); it != keptStatements.end();)
+            it = it.key().mid(1).startsWith(database.connectionName() + QChar(0x1f)) ? keptStatements.erase(it) : ++it;
+    }
+    return database;
 }
 
 void useConnection(const QString &name) { connectionName = name; }

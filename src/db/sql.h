@@ -36,6 +36,7 @@ public:
         NotADatabase,  // the file is not a database (or another program's encrypted one)
         Damaged,       // the file is damaged
         MissingTable,  // a table of the club is not in the file
+        Disconnected,  // the connection to the database server was lost; the next action opens it again
         Other,
     };
     explicit DbError(const QString &message, Kind kind = Kind::Other);

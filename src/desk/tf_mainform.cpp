@@ -55,7 +55,7 @@ TF_MainForm::TF_MainForm(const QVector<MenuEntry> &menu, QWidget *parent) : QMai
     // Backup timer, screen lock (F2) and the help screen's keeper.
     TimerBackUp = new QTimer(this);
     TimerBackUp->setObjectName(QStringLiteral("TimerBackUp"));
-    connect(TimerBackUp, &QTimer::timeout, this, [] { admin::silentBackup(app::session().currentOperator); });
+    connect(TimerBackUp, &QTimer::timeout, this, [] { admin::startSilentBackup(app::session().currentOperator); });
     admin::setBackupScheduleHandler([self = QPointer<TF_MainForm>(this)](bool on, int hours) {
         if (self) self->scheduleBackup(on, hours);
     });

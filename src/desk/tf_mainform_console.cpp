@@ -595,13 +595,16 @@ void TF_MainForm::btnXzjlClick()
     ConsoleState &state = console();
     if (!state.hasMember()) return;
     app::Session &s = app::session();
+    if (!ui::runAction(this, [&] { return coachChoiceRefusal(s.currentRole); })) return;
     s.handoverText.clear();
     TF_Hyxf_Jl *dialog = ui::keptScreen(coachDialog, this);
     dialog->exec();
     const QString name = s.handoverText;
     s.handoverText.clear();
     if (name.isEmpty()) return;
-    if (dialog->rememberCoach() && !ui::runAction(this, [&] { setMemberCoach(state.curHySn, name); })) return;
+    if (dialog->rememberCoach()
+        && !ui::runAction(this, [&] { return setMemberCoach(s.currentRole, state.curHySn, name); }))
+        return;
     state.hy_jl = name;  // the coach of the next check-in
     showState();
 }

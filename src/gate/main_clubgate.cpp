@@ -1,5 +1,7 @@
+#include "app/connectionwatch.h"
 #include "app/core/instancelock.h"
 #include "db/database.h"
+#include "db/routines.h"
 #include "gate/tf_mainform.h"
 #include "ui/messages.h"
 
@@ -31,6 +33,14 @@ int main(int argc, char **argv)
         return 1;
     }
     gate::TF_MainForm mainForm;
+    // On a server the terminal reconnects by itself and shows its state.
+    app::watchServerConnection(&mainForm);
+    try {
+        if (const QString warning = db::exposedSettingsWarning(); !warning.isEmpty())
+            db::writeLog(QStringLiteral("门禁终端"), warning);
+    } catch (const db::DbError &) {
+        // A warning that cannot be written does not stop the terminal.
+    }
     mainForm.showMaximized();
     return application.exec();
 }

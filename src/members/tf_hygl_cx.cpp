@@ -8,6 +8,7 @@
 #include "ui/action.h"
 #include "ui/inputrules.h"
 #include "ui/keyedcombo.h"
+#include "ui/messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,11 +150,35 @@ TF_Hygl_Cx::TF_Hygl_Cx(QWidget *parent) : ui::BaseDialog(parent)
 
     auto *btnSave = ui::button(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"), this, false);
     auto *btnExit = ui::button(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"), this, false);
-    connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnSave, &QPushButton::clicked, this, &TF_Hygl_Cx::btnSaveClick);
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(ui::buttonRow({btnSave, btnExit}));
+}
+
+void TF_Hygl_Cx::btnSaveClick()
+{
+    const struct {
+        const QCheckBox *tick;
+        QString caption;
+        QLineEdit *box;
+        int digits;
+    } numbers[] = {
+        {chkSr, QStringLiteral("会员生日"), tYue1, 2},    {chkSr, QStringLiteral("会员生日"), tRi1, 2},
+        {chkSr, QStringLiteral("会员生日"), tYue2, 2},    {chkSr, QStringLiteral("会员生日"), tRi2, 2},
+        {chkXfcs, QStringLiteral("刷卡次数"), hy_xfcs, 5}, {chkZje, QStringLiteral("消费金额"), hy_zje, 7},
+        {chkJf, QStringLiteral("会员积分"), hy_jf, 6},
+    };
+    for (const auto &n : numbers) {
+        if (!n.tick->isChecked()) continue;
+        if (const QString refusal = wholeNumberRefusal(n.caption, n.box->text(), n.digits); !refusal.isEmpty()) {
+            ui::showInfo(refusal, this);
+            n.box->setFocus();
+            return;
+        }
+    }
+    accept();
 }
 
 QCheckBox *TF_Hygl_Cx::tick(const char *name, const QString &caption, QList<QWidget *> inputs)

@@ -25,6 +25,10 @@ public:
     // The criteria as the controls hold them.
     AdvancedCriteria criteria() const;
 
+    // "确定(F5)": closes with the criteria unless a ticked number box holds
+    // no number (refused, the box focused).
+    void btnSaveClick();
+
 private:
     QCheckBox *tick(const char *name, const QString &caption, QList<QWidget *> inputs);
 

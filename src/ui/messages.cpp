@@ -1,5 +1,7 @@
 #include "ui/messages.h"
 
+#include "db/engine.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -53,6 +55,8 @@ QString errorSentence(db::DbError::Kind kind)
         return QStringLiteral("数据库文件已损坏，请用备份恢复数据库。");
     case Kind::MissingTable:
         return QStringLiteral("数据库中缺少本系统的数据表，该文件可能不是本系统的数据库。");
+    case Kind::Disconnected:
+        return QStringLiteral("与数据库服务器的连接已断开，正在重新连接……");
     case Kind::Other:
         break;
     }
@@ -68,6 +72,10 @@ QString errorText(const db::DbError &error)
 
 QString openFailureText(const QString &path, const db::OpenResult &result)
 {
+    // A server is named by its address without the password.
+    if (db::isServerAddress(path))
+        return QStringLiteral("无法使用数据库服务器：%1\n").arg(db::shownLocation(path))
+               + errorText(db::DbError(result.error, result.kind)) + QStringLiteral("\n程序将退出，数据库未做任何改动。");
     return QStringLiteral("无法使用数据库文件：%1\n").arg(QDir::toNativeSeparators(path))
            + errorText(db::DbError(result.error, result.kind)) + QStringLiteral("\n程序将退出，该文件未做任何改动。");
 }

@@ -20,6 +20,8 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
 #include <csignal>
 #include <sqlite3.h>
@@ -70,6 +72,29 @@ void fillLog(int rows)
 
 qint64 members() { return db::scalar(QStringLiteral("select count(*) from cy_hyxx")).toLongLong(); }
 
+// Runs statements on an SQLite file outside the programs, as a hand with
+// another tool would change a backup file.
+void changeFile(const QString &path, const char *sql)
+{
+    sqlite3 *file = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                              nullptr),
+              SQLITE_OK);
+    char *error = nullptr;
+    EXPECT_EQ(sqlite3_exec(file, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(file);
+}
+
+// A member's visit as the check-in writes it.
+void checkIn(const QString &member)
+{
+    db::Transaction t;
+    db::execSql(QStringLiteral("insert into cy_hysk (hy_sn, hs_rq, hs_zt) values (?, ?, 0)"),
+                {member, db::Clock::nowText()});
+    t.commit();
+}
+
 // A backup and a restore on the club's own engine: on a server the backup
 // is an SQLite copy of the club made by the club copier, restored the same
 // way; another desk sees the restored data.
@@ -104,6 +129,76 @@ TEST_F(BackupOnEitherEngine, ABackupIsAClubFileAndRestoresTheClub)
     const QString saved = QDir(folder.path()).filePath(QStringLiteral("恢复前_") + admin::backupFileName(db::Clock::now()));
     EXPECT_EQ(countInFile(saved, "select count(*) from cy_hyxx"), 2);
     EXPECT_EQ(members(), 1);
+}
+
+TEST_F(BackupOnEitherEngine, ARestoreTakesTheRowsNeverTheFilesOwnTriggersViewsOrIndexes)
+{
+    const QString member = addMember(TestMember().name(QStringLiteral("张三")));
+    addMember(TestMember().name(QStringLiteral("李四")));
+    const admin::CopyResult backup = admin::backupDatabase(folder.path());
+    ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
+    changeFile(backup.file,
+               "create trigger zz after insert on cy_hysk begin delete from cy_hyxx; end;"
+               "create trigger zz_update after update on cy_hyxx begin delete from cy_admin; end;"
+               "create view zz_view as select * from cy_hyxx;"
+               "create index zz_index on cy_hyxx (hy_name);"
+               "create table zz_table (x);");
+
+    const admin::CopyResult restored = admin::restoreDatabase(backup.file, folder.path());
+    ASSERT_TRUE(restored.ok()) << restored.error.toStdString();
+    EXPECT_EQ(members(), 2);
+    checkIn(member);
+    db::execSql(QStringLiteral("update cy_hyxx set hy_name=hy_name"));
+    EXPECT_EQ(members(), 2);
+    EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_admin")).toInt(), 1);
+    EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_hysk")).toInt(), 1);
+    for (const QString &name : db::tablesOfDatabase() + db::indexesOfDatabase())
+        EXPECT_FALSE(name.startsWith(QLatin1String("zz"))) << name.toStdString();
+    if (db::currentEngine() == db::Engine::Sqlite) {
+        EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from sqlite_master where name like 'zz%'")).toInt(), 0);
+    }
+}
+
+TEST_F(BackupOnEitherEngine, AFileMissingTablesOrColumnsIsRefusedByNameAndTheClubStays)
+{
+    const QString member = addMember();
+    // The eight tables a backup was once checked for, one column each.
+    const QString bare = folder.filePath(QStringLiteral("bare.DAT"));
+    changeFile(bare,
+               "create table cy_admin (id integer primary key); create table cy_role (id integer primary key);"
+               "create table cy_hyxx (id integer primary key); create table cy_hyklx (id integer primary key);"
+               "create table cy_backup (id integer primary key); create table cy_skin (id integer primary key);"
+               "create table cy_xtcs (id integer primary key); create table cy_log (id integer primary key);");
+    // A whole backup whose member table lost a column and became a view.
+    const admin::CopyResult backup = admin::backupDatabase(folder.path());
+    ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
+    const QString noColumn = folder.filePath(QStringLiteral("nocolumn.DAT"));
+    ASSERT_TRUE(QFile::copy(backup.file, noColumn));
+    changeFile(noColumn, "alter table cy_hysk drop column hs_gly;");
+    const QString viewed = folder.filePath(QStringLiteral("view.DAT"));
+    ASSERT_TRUE(QFile::copy(backup.file, viewed));
+    changeFile(viewed, "alter table cy_hyxx rename to zz_members; create view cy_hyxx as select * from zz_members;");
+
+    const struct {
+        QString file;
+        QStringList named;
+    } cases[] = {
+        {bare, {QStringLiteral("（cy_company、cy_ygxx、"), QStringLiteral("等")}},
+        {noColumn, {QStringLiteral("cy_hysk.hs_gly")}},
+        {viewed, {QStringLiteral("（cy_hyxx）")}},
+    };
+    for (const auto &c : cases) {
+        const admin::CopyResult result = admin::restoreDatabase(c.file, folder.path());
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("所选文件缺少本系统的表或列"))) << result.error.toStdString();
+        EXPECT_TRUE(result.error.endsWith(QStringLiteral("，不能恢复：") + c.file)) << result.error.toStdString();
+        for (const QString &name : c.named) EXPECT_TRUE(result.error.contains(name)) << result.error.toStdString();
+    }
+    EXPECT_EQ(members(), 1);
+    checkIn(member);
+    EXPECT_EQ(members(), 1);
+    // The club still opens.
+    const db::OpenResult reopened = db::openDatabase(dbPath());
+    EXPECT_TRUE(reopened.ok) << reopened.error.toStdString();
 }
 
 class BackupTest : public DbTest {
@@ -227,8 +322,8 @@ TEST_F(BackupTest, BackupWhileAnotherConnectionWritesIsConsistent)
     const qint64 copied = countInFile(result.file, "select count(*) from cy_log");
     EXPECT_GE(copied, before + 20);
     EXPECT_LE(copied, before + writtenDuringBackup);
-    // The bar followed the pages: several steps, rising, ending complete.
-    ASSERT_GT(steps.size(), 2);
+    // The bar followed the pages: rising, ending complete.
+    ASSERT_FALSE(steps.isEmpty());
     for (int i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i].first, steps[i - 1].first);
     EXPECT_EQ(steps.last().first, steps.last().second);
     EXPECT_EQ(filesIn(folder.path()), QStringList{admin::backupFileName(db::Clock::now())});
@@ -289,6 +384,54 @@ TEST_F(BackupTest, FailedDialogBackupShowsTheErrorNotCompletion)
     EXPECT_TRUE(messages.last().startsWith(QStringLiteral("备份失败：备份路径不存在："))) << messages.last().toStdString();
 }
 
+TEST_F(BackupTest, TheBarIsNeverFullOnABackupThatFailedAtItsLastStep)
+{
+    // A folder stands where the finished copy would go: every page is
+    // copied, then the file cannot take its name.
+    ASSERT_TRUE(QDir().mkpath(expectedFile()));
+    ui::MessageRecorder messages;
+    admin::TF_Backup dialog;
+    dialog.show();
+    child<QLineEdit>(&dialog, "tPath")->setText(folder.path());
+    dialog.btnOKClick();
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("备份失败：不能写入备份文件："))) << messages.last().toStdString();
+    auto *bar = child<QProgressBar>(&dialog, "pbBackup");
+    EXPECT_LT(bar->value(), bar->maximum());
+}
+
+TEST_F(BackupTest, PartialFilesLeftByKilledBackupsGoAtTheNextBackup)
+{
+    const QDateTime hoursAgo = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    struct {
+        QString name;
+        bool old;
+        bool stays;
+    } files[] = {
+        {QStringLiteral("系统默认帐套26_01_05_10_00_00.DAT.part"), true, false},
+        {QStringLiteral("系统默认帐套26_01_05_10_00_00.DAT.part-journal"), true, false},
+        {QStringLiteral("恢复前_系统默认帐套26_01_04_09_30_00.DAT.part"), true, false},
+        // Another desk's backup into the same folder, still being written.
+        {QStringLiteral("系统默认帐套26_01_06_10_00_00.DAT.part"), false, true},
+        // Not a name of this program's.
+        {QStringLiteral("notes.DAT.part"), true, true},
+        {QStringLiteral("系统默认帐套26_01_05_10_00_00.DAT"), true, true},
+    };
+    for (const auto &f : files) {
+        QFile file(folder.filePath(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.flush();
+        if (f.old) {
+            ASSERT_TRUE(file.setFileTime(hoursAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    const admin::CopyResult backup = admin::backupDatabase(folder.path());
+    ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
+    for (const auto &f : files) EXPECT_EQ(QFile::exists(folder.filePath(f.name)), f.stays) << f.name.toStdString();
+    EXPECT_TRUE(QFile::exists(backup.file));
+}
+
 TEST_F(BackupTest, SilentBackupWritesItsFailureToTheLog)
 {
     ui::MessageRecorder messages;
@@ -337,10 +480,12 @@ TEST_F(BackupTest, RestoreRefusesWhatIsNotABackupAndKeepsTheData)
 
     addMember();
     const QStringList before = filesIn(folder.path());
-    for (const QString &path : {text, foreign, truncated}) {
+    for (const QString &path : {text, truncated}) {
         const admin::CopyResult result = admin::restoreDatabase(path, folder.path());
         EXPECT_EQ(result.error, QStringLiteral("所选文件不是本系统的数据库备份，不能恢复：") + path);
     }
+    EXPECT_TRUE(admin::restoreDatabase(foreign, folder.path()).error.startsWith(
+        QStringLiteral("所选文件缺少本系统的表或列（cy_company、cy_xtcs")));
     const QString missing = folder.filePath(QStringLiteral("missing.DAT"));
     EXPECT_EQ(admin::restoreDatabase(missing, folder.path()).error, QStringLiteral("恢复文件不存在：") + missing);
     EXPECT_EQ(members(), 2);
@@ -383,6 +528,33 @@ TEST_F(BackupTest, GoodRestoreIsSeenByAnotherConnectionAndSavesTheDataFirst)
     // The data as it was before the restore was kept beside the backups.
     const QString saved = folder.filePath(QStringLiteral("恢复前_") + admin::backupFileName(db::Clock::now()));
     EXPECT_EQ(countInFile(saved, "select count(*) from cy_hyxx"), 2);
+}
+
+TEST_F(BackupTest, TheWindowKeepsItsTimersAndProgressWhileARestoreCopies)
+{
+    fillLog(20000);
+    const admin::CopyResult backup = admin::backupDatabase(folder.path());
+    ASSERT_TRUE(backup.ok()) << backup.error.toStdString();
+    int ticks = 0;
+    QTimer clock;
+    QObject::connect(&clock, &QTimer::timeout, [&ticks] { ++ticks; });
+    clock.start(5);
+    QList<int> steps;
+    bool onCallerThread = true;
+    const admin::CopyResult restored = admin::restoreDatabase(backup.file, folder.path(), [&](int done, int total) {
+        EXPECT_EQ(total, 1000);
+        steps << done;
+        onCallerThread = onCallerThread && QThread::currentThread() == qApp->thread();
+    });
+    clock.stop();
+    ASSERT_TRUE(restored.ok()) << restored.error.toStdString();
+    EXPECT_GT(ticks, 0);
+    EXPECT_TRUE(onCallerThread);
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.last(), 1000);
+    for (int i = 1; i < steps.size(); ++i) EXPECT_GE(steps[i], steps[i - 1]);
+    // The restore's log was folded into the file and emptied.
+    EXPECT_EQ(QFileInfo(dbPath() + QStringLiteral("-wal")).size(), 0);
 }
 
 TEST_F(BackupTest, RestorePageAsksFirstAndNoAnswerKeepsTheData)

@@ -51,6 +51,23 @@ TEST_F(LoginTest, AdminWithEmptyPasswordLogsIn)
     EXPECT_EQ(db::getScalar(QStringLiteral("select a_name from cy_log order by id desc")), QStringLiteral("admin"));
 }
 
+TEST_F(LoginTest, APasswordKeptInClearIsHashedAtTheNextLogin)
+{
+    db::execSql(QStringLiteral("insert into cy_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'clerk', '100001', 'abc-1')"));
+    ui::MessageRecorder messages;
+    app::TF_Login dialog;
+    logIn(dialog, QStringLiteral("clerk"), QStringLiteral("x"));
+    EXPECT_EQ(db::getScalar(QStringLiteral("select a_pwd from cy_admin where a_name='clerk'")), QStringLiteral("abc-1"));
+    logIn(dialog, QStringLiteral("clerk"), QStringLiteral("abc-1"));
+    EXPECT_EQ(app::session().currentOperator, QStringLiteral("clerk"));
+    const QString stored = db::getScalar(QStringLiteral("select a_pwd from cy_admin where a_name='clerk'"));
+    EXPECT_FALSE(db::storedInClear(stored)) << stored.toStdString();
+    EXPECT_TRUE(db::verifyPassword(stored, QStringLiteral("abc-1")));
+    app::session().currentOperator.clear();
+    logIn(dialog, QStringLiteral("clerk"), QStringLiteral("abc-1"));
+    EXPECT_EQ(app::session().currentOperator, QStringLiteral("clerk"));
+}
+
 TEST_F(LoginTest, WrongPasswordIsRefusedAndTheBoxEmptied)
 {
     ui::MessageRecorder messages;

@@ -47,3 +47,18 @@ TEST_F(DeskActionsTest, EventsPageListsLockerRowsFirst)
     // One event type is listed whatever the dates.
     EXPECT_EQ(rows(desk::eventsQuery(sn, "1003", from, to)), QStringList{"3|其他事件|旧"});
 }
+
+TEST_F(DeskActionsTest, OnlyARoleWithTheCoachRightMakesACoachTheMembersOwn)
+{
+    const QString sn = addMember();
+    const QString before = memberValue(sn, QStringLiteral("hy_jl"));
+    const QString role = app::session().currentRole;
+    setRights(rights({1, 15}), rights({1, 2, 3, 4}));  // everything but "选择教练" (hyxf 14)
+    EXPECT_EQ(desk::coachChoiceRefusal(role), QStringLiteral("您没有权限选择教练！"));
+    EXPECT_EQ(desk::setMemberCoach(role, sn, QStringLiteral("小张")), QStringLiteral("您没有权限选择教练！"));
+    EXPECT_EQ(memberValue(sn, QStringLiteral("hy_jl")), before);
+    setRights(rights({14}), rights({}));
+    EXPECT_EQ(desk::coachChoiceRefusal(role), QString());
+    EXPECT_EQ(desk::setMemberCoach(role, sn, QStringLiteral("小张")), QString());
+    EXPECT_EQ(memberValue(sn, QStringLiteral("hy_jl")), QStringLiteral("小张"));
+}

@@ -7,6 +7,7 @@
 #include "db/sql.h"
 #include "support/testdb.h"
 #include "ui/listgrid.h"
+#include "ui/messages.h"
 #include "modal.h"
 
 #include <QCheckBox>
@@ -220,3 +221,43 @@ TEST_F(AdvancedQueryTest, MemberListListsByTheConfirmedCriteriaAndPlainlyOnEsc)
     child<QPushButton>(&list, "btnGjcx")->click();
     EXPECT_EQ(list.grid()->rowCount(), 3);
 }
+
+namespace {
+
+TEST(TypedWholeNumber, OnlyDigitsTheBoxHoldsAreANumber)
+{
+    const struct {
+        const char *typed;
+        int digits;
+        std::optional<qint64> number;
+    } cases[] = {
+        {"", 5, 0},         {" 42 ", 5, 42},          {"99999", 5, 99999},     {"123456", 5, std::nullopt},
+        {"abc", 5, std::nullopt}, {"1e400", 7, std::nullopt}, {"12345678901234567890123", 7, std::nullopt},
+        {"-3", 5, std::nullopt},  {"1.5", 5, std::nullopt},   {"１２", 5, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(typedWholeNumber(QString::fromUtf8(c.typed), c.digits), c.number) << c.typed;
+}
+
+TEST_F(AdvancedQueryTest, ATickedNumberBoxHoldingNoNumberIsRefused)
+{
+    ui::MessageRecorder messages;
+    TF_Hygl_Cx dialog;
+    dialog.reset();
+    dialog.show();
+    child<QCheckBox>(&dialog, "chkXfcs")->setChecked(true);
+    // Put in as a paste that passed no key check would put it.
+    for (const QString &typed : {QStringLiteral("abc"), QStringLiteral("1e400"), QStringLiteral("12345678901234567890123")}) {
+        child<QLineEdit>(&dialog, "hy_xfcs")->setText(typed);
+        child<QPushButton>(&dialog, "btnOK")->click();
+        EXPECT_EQ(messages.last(), QStringLiteral("刷卡次数只能填写不超过5位的整数！")) << typed.toStdString();
+        EXPECT_EQ(dialog.result(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    // An unticked box is not read.
+    child<QCheckBox>(&dialog, "chkXfcs")->setChecked(false);
+    child<QPushButton>(&dialog, "btnOK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+}  // namespace

@@ -9,15 +9,18 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
 
-int clubdata(const QStringList &args, QString *errors = nullptr)
+int clubdata(const QStringList &args, QString *errors = nullptr,
+             const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess tool;
+    tool.setProcessEnvironment(environment);
     tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/clubdata"), args);
     EXPECT_TRUE(tool.waitForFinished(120000));
     if (errors) *errors = QString::fromUtf8(tool.readAllStandardError());
@@ -74,6 +77,36 @@ TEST_F(ClubCopyTest, TheDemoClubCopiedAwayAndBackEqualsTheOriginal)
     // A club is never copied over another one.
     EXPECT_EQ(clubdata({"copy", "--from", demo, "--to", back}, &errors), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("already holds a club"))) << errors.toStdString();
+    ASSERT_TRUE(db::openDatabase(dbPath()).ok);  // for the fixture's end
+}
+
+// The server's address, password and all, comes from the environment, not
+// the command line that every user of the computer can read.
+TEST_F(ClubCopyTest, TheAddressMayComeFromTheEnvironmentInsteadOfTheCommandLine)
+{
+    db::closeDatabase();
+    QTemporaryDir dir;
+    const QString demo = dir.path() + QStringLiteral("/demo.db");
+    QString errors;
+    ASSERT_EQ(clubdata({"demo", "--members", "30", "--years", "1", "--seed", "5", "--until", "2026-03-15", "--db", demo},
+                       &errors),
+              0)
+        << errors.toStdString();
+    const QString away = anotherDatabase();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("CLUB_DB"));
+    EXPECT_EQ(clubdata({"copy", "--from", demo, "--to", "CLUB_DB"}, &errors, environment), 2);
+    EXPECT_TRUE(errors.contains(QStringLiteral("CLUB_DB is named but not set"))) << errors.toStdString();
+
+    environment.insert(QStringLiteral("CLUB_DB"), away);
+    ASSERT_EQ(clubdata({"copy", "--from", demo, "--to", "CLUB_DB"}, &errors, environment), 0) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("warning"))) << errors.toStdString();
+    EXPECT_EQ(tablesOf(away), tablesOf(demo));
+
+    // An address with its password in the command line is warned about.
+    EXPECT_EQ(clubdata({"init", "--db", "postgresql://club:Secr3tPw9x@127.0.0.1:1/club"}, &errors), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("password in the command line"))) << errors.toStdString();
+    EXPECT_FALSE(errors.contains(QStringLiteral("Secr3tPw9x"))) << errors.toStdString();
     ASSERT_TRUE(db::openDatabase(dbPath()).ok);  // for the fixture's end
 }
 

@@ -1,8 +1,11 @@
 // clubdata: fills a new club database with a realistic, deterministic club,
 // or copies a club between databases.
 //
-//   clubdata init --db FILE|ADDRESS
-//   clubdata copy --from FILE|ADDRESS --to FILE|ADDRESS
+//   clubdata init --db FILE|ADDRESS|CLUB_DB
+//   clubdata copy --from FILE|ADDRESS|CLUB_DB --to FILE|ADDRESS|CLUB_DB
+//
+// CLUB_DB stands for the address in that environment variable; a server's
+// password is best left out of the command line (PGPASSWORD, PGPASSFILE).
 //   clubdata demo --members N --years Y --seed S [--db FILE]
 //                 [--visits V] [--sale-lines L] [--payments P]
 //                 [--until yyyy-MM-dd | --now "yyyy-MM-dd hh:mm:ss"]
@@ -68,8 +71,10 @@ struct Options {
 {
     if (message) std::fprintf(stderr, "clubdata: %s\n", message);
     std::fprintf(stderr,
-                 "usage: clubdata init --db FILE|ADDRESS\n"
-                 "       clubdata copy --from FILE|ADDRESS --to FILE|ADDRESS\n"
+                 "usage: clubdata init --db FILE|ADDRESS|CLUB_DB\n"
+                 "       clubdata copy --from FILE|ADDRESS|CLUB_DB --to FILE|ADDRESS|CLUB_DB\n"
+                 "       (CLUB_DB: the address in that environment variable; a server's password\n"
+                 "        comes best from PGPASSWORD or PGPASSFILE, not the command line)\n"
                  "       clubdata demo --members N --years Y --seed S [--db FILE]\n"
                  "                [--visits V] [--sale-lines L] [--payments P]\n"
                  "                [--until yyyy-MM-dd | --now \"yyyy-MM-dd hh:mm:ss\"]\n");
@@ -1214,9 +1219,18 @@ int main(int argc, char **argv)
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 6 && args.at(1) == QLatin1String("copy") && args.at(2) == QLatin1String("--from")
         && args.at(4) == QLatin1String("--to"))
-        return clubdata::copyClub(args.at(3), args.at(5));
+    {
+        const QString from = clubdata::locationOf(args.at(3));
+        const QString to = clubdata::locationOf(args.at(5));
+        if (from.isEmpty() || to.isEmpty()) return 2;
+        return clubdata::copyClub(from, to);
+    }
     if (args.size() >= 2 && args.at(1) == QLatin1String("copy")) usage("copy takes --from and --to");
     if (args.size() == 4 && args.at(1) == QLatin1String("init") && args.at(2) == QLatin1String("--db"))
-        return clubdata::initClub(args.at(3));
+    {
+        const QString location = clubdata::locationOf(args.at(3));
+        if (location.isEmpty()) return 2;
+        return clubdata::initClub(location);
+    }
     return generate(parseOptions(QCoreApplication::arguments()));
 }

@@ -20,11 +20,7 @@ namespace clubdata {
 namespace {
 
 // A location as printed: a server address without its password.
-QByteArray shown(const QString &location)
-{
-    if (!db::isServerAddress(location)) return location.toLocal8Bit();
-    return QUrl(location).toString(QUrl::RemovePassword).toLocal8Bit();
-}
+QByteArray shown(const QString &location) { return db::shownLocation(location).toLocal8Bit(); }
 
 // True when the open club holds only what building it put there: each
 // table exactly its first rows (a server database that scripts/server or
@@ -78,7 +74,7 @@ int copyClub(const QString &from, const QString &to)
         QElapsedTimer clock;
         clock.start();
         qint64 lastAt = 0;
-        db::copyClub(source, QLatin1String(QSqlDatabase::defaultConnection), [&](const QString &table, qint64 rows) {
+        db::copyClub(source, QLatin1String(QSqlDatabase::defaultConnection), {}, [&](const QString &table, qint64 rows) {
             const qint64 now = clock.elapsed();
             std::printf("clubdata: %-14s %9lld rows  %7.1f s\n", qPrintable(table), static_cast<long long>(rows),
                         (now - lastAt) / 1000.0);
@@ -98,6 +94,21 @@ int copyClub(const QString &from, const QString &to)
     db::closeConnection(source);
     db::closeDatabase();
     return status;
+}
+
+QString locationOf(const QString &argument)
+{
+    if (argument == QLatin1String("CLUB_DB")) {
+        const QString location = qEnvironmentVariable("CLUB_DB");
+        if (location.isEmpty()) std::fprintf(stderr, "clubdata: CLUB_DB is named but not set\n");
+        return location;
+    }
+    if (db::isServerAddress(argument) && db::shownLocation(argument) != argument)
+        std::fprintf(stderr,
+                     "clubdata: warning: the password in the command line is seen by every user of this computer; "
+                     "leave it out of the address and set PGPASSWORD or a password file (PGPASSFILE), or put the "
+                     "address in CLUB_DB and write CLUB_DB in its place\n");
+    return argument;
 }
 
 int initClub(const QString &location)

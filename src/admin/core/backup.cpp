@@ -8,13 +8,21 @@
 #include "db/schema.h"
 #include "db/sql.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <sqlite3.h>
 
 namespace admin {
@@ -27,17 +35,6 @@ constexpr int kPagesPerStep = 64;
 // How long a step waits in all for a desk that holds the write lock.
 constexpr int kBusyWaitMs = 10000;
 constexpr int kBusySleepMs = 25;
-
-// The tables every database of this system holds; a file without them is
-// not a backup of the club.
-const QStringList &systemTables()
-{
-    static const QStringList tables = {
-        QStringLiteral("cy_admin"), QStringLiteral("cy_role"),   QStringLiteral("cy_hyxx"),
-        QStringLiteral("cy_hyklx"), QStringLiteral("cy_backup"), QStringLiteral("cy_skin"),
-        QStringLiteral("cy_xtcs"),  QStringLiteral("cy_log")};
-    return tables;
-}
 
 QString engineText(sqlite3 *handle, int rc)
 {
@@ -122,13 +119,127 @@ QString checkFolder(const QString &folder)
 // The connection of this thread, by name, for copying a club from or to it.
 QString liveConnectionName() { return db::connection().connectionName(); }
 
+// A connection name no other copy of this process uses at the same time.
+QString uniqueName(const char *what)
+{
+    static std::atomic<int> next{0};
+    return QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(++next);
+}
+
+// The part [from, to] of a whole counted in thousandths.
+CopyProgress partOf(const CopyProgress &whole, int from, int to)
+{
+    if (!whole) return {};
+    return [whole, from, to](qint64 done, qint64 total) {
+        const double share = total > 0 ? std::min(1.0, double(done) / double(total)) : 0.0;
+        whole(from + int((to - from) * share), 1000);
+    };
+}
+
+// Progress heard on a worker thread, handed to the caller's thread.
+struct SharedProgress {
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> changed{false};
+};
+
+// Runs work on a thread of its own, with a connection of its own to the
+// club of this thread's connection (the engine's copy and row reads take
+// seconds on a large club). Meanwhile this thread waits in an event loop:
+// its windows repaint and its timers run, typed input and clicks wait.
+// The progress the work reports reaches `progress` on this thread. Returns
+// the work's result, or why the connection could not be opened.
+QString runOnWorker(const std::function<QString(const CopyProgress &)> &work, const CopyProgress &progress,
+                    const QString &options = QString())
+{
+    const QString like = liveConnectionName();
+    const QString name = uniqueName("club worker");
+    auto shared = std::make_shared<SharedProgress>();
+    QString result;
+    auto body = [&, shared] {
+        const db::OpenResult opened = db::openConnectionLike(like, name, options);
+        if (!opened.ok) {
+            result = opened.error;
+            return;
+        }
+        db::useConnection(name);
+        try {
+            result = work([shared](qint64 done, qint64 total) {
+                shared->total = total;
+                shared->done = done;
+                shared->changed = true;
+            });
+        } catch (const db::DbError &e) {
+            result = e.message();
+        } catch (const std::exception &e) {
+            result = QString::fromLocal8Bit(e.what());
+        }
+        db::useConnection(QString());
+        db::closeConnection(name);
+    };
+    std::unique_ptr<QThread> thread(QThread::create(body));
+    auto deliver = [&] {
+        if (progress && shared->changed.exchange(false)) progress(int(shared->done), int(shared->total));
+    };
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(40);
+        QObject::connect(&tick, &QTimer::timeout, &loop, deliver);
+        QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+        thread->start();
+        tick.start();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    } else {
+        thread->start();
+    }
+    thread->wait();
+    deliver();
+    return result;
+}
+
+// Opens the SQLite file at path read-only on a connection named `name`;
+// nothing the file's schema names is trusted. Empty when open, else the
+// engine's text.
+QString openFileReadOnly(const QString &path, const QString &name)
+{
+    QSqlDatabase file = db::addFileConnection(path, name);
+    file.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!file.open()) return file.lastError().text();
+    QSqlQuery query(file);
+    if (!query.exec(QStringLiteral("PRAGMA trusted_schema=OFF"))) return query.lastError().text();
+    return QString();
+}
+
+// Backup files of this program that grow under a name of their own
+// (backupFileName with ".part") and, when a backup was killed, stay.
+const QRegularExpression &partialBackupName()
+{
+    static const QRegularExpression name(
+        QStringLiteral("^(恢复前_)?系统默认帐套\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}_\\d{2}\\.DAT\\.part(-journal|-wal|-shm)?$"));
+    return name;
+}
+
+// A partial backup older than this is no backup in progress (a copy
+// writes its file all the time): it was left by a backup that was killed.
+constexpr qint64 kStalePartialSecs = 10 * 60;
+
+void removeStalePartials(const QString &folder)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.part*")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &file : files)
+        if (partialBackupName().match(file.fileName()).hasMatch() && file.lastModified().secsTo(now) > kStalePartialSecs)
+            QFile::remove(file.filePath());
+}
+
 // A club on a server is backed up into an SQLite file by the club copier:
 // the file gets the club's tables, then every row with its id and each
 // table's counter. Empty when complete, else why not.
 QString copyServerInto(const QString &file, const CopyProgress &progress)
 {
     const QString live = liveConnectionName();
-    const QString name = QStringLiteral("backup file");
+    const QString name = uniqueName("backup file");
     {
         QFile created(file);
         if (!created.open(QIODevice::WriteOnly)) return QStringLiteral("备份路径不可写入：") + file;
@@ -157,23 +268,18 @@ QString copyServerInto(const QString &file, const CopyProgress &progress)
 }
 
 // A checked backup file copied into the club on the server: the file is
-// read from a copy of its own (opening a database may change its header),
-// and the club's rows are replaced in one transaction of the server.
+// read through a read-only connection, and the club's rows are replaced in
+// one transaction of the server.
 QString copyFileIntoServer(const QString &source, const CopyProgress &progress)
 {
-    QTemporaryDir scratch;
-    const QString copy = scratch.filePath(QStringLiteral("restore.db"));
-    if (!scratch.isValid() || !QFile::copy(source, copy)) return QStringLiteral("不能读取恢复文件：") + source;
-    const QString name = QStringLiteral("restore file");
-    const db::OpenResult opened = db::openConnection(copy, name);
-    if (!opened.ok) return opened.error;
-    QString error;
-    try {
-        if (progress) progress(0, 1);
-        db::copyClub(name, liveConnectionName());
-        if (progress) progress(1, 1);
-    } catch (const db::DbError &e) {
-        error = e.message();
+    const QString name = uniqueName("restore file");
+    QString error = openFileReadOnly(source, name);
+    if (error.isEmpty()) {
+        try {
+            db::copyClub(name, liveConnectionName(), progress);
+        } catch (const db::DbError &e) {
+            error = e.message();
+        }
     }
     db::closeConnection(name);
     return error;
@@ -188,6 +294,7 @@ CopyResult backupAs(const QString &folderTyped, const QString &fileName, const C
     if (!result.ok()) return result;
 
     result.file = QDir(folder).filePath(fileName);
+    removeStalePartials(folder);
     // The copy grows under a name of its own and replaces the file of that
     // name only when complete: a failed backup never leaves half a file
     // that looks like a backup.
@@ -277,7 +384,18 @@ QString backupFileName(const QDateTime &moment)
 
 CopyResult backupDatabase(const QString &folder, const CopyProgress &progress)
 {
-    return backupAs(folder, backupFileName(db::Clock::now()), progress);
+    CopyResult result;
+    const QString name = backupFileName(db::Clock::now());
+    result.error = checkFolder(folder.trimmed());
+    if (!result.ok()) return result;
+    result.error = runOnWorker(
+        [&](const CopyProgress &step) {
+            const CopyResult made = backupAs(folder, name, step);
+            result.file = made.file;
+            return made.error;
+        },
+        progress);
+    return result;
 }
 
 QString checkBackupFile(const QString &path)
@@ -285,30 +403,37 @@ QString checkBackupFile(const QString &path)
     const QString refused = QStringLiteral("所选文件不是本系统的数据库备份，不能恢复：") + path;
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) return QStringLiteral("恢复文件不存在：") + path;
-    sqlite3 *file = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(file);
-        return refused;
-    }
+    const QString name = uniqueName("checked file");
     QString problem;
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(file, "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK
-        || sqlite3_step(statement) != SQLITE_ROW
-        || qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)), "ok") != 0)
+    if (!openFileReadOnly(path, name).isEmpty()) {
         problem = refused;
-    sqlite3_finalize(statement);
-    for (const QString &table : systemTables()) {
-        if (!problem.isEmpty()) break;
-        statement = nullptr;
-        const QByteArray name = table.toUtf8();
-        if (sqlite3_prepare_v2(file, "select 1 from sqlite_master where type='table' and name=?", -1, &statement,
-                               nullptr) != SQLITE_OK
-            || sqlite3_bind_text(statement, 1, name.constData(), name.size(), SQLITE_TRANSIENT) != SQLITE_OK
-            || sqlite3_step(statement) != SQLITE_ROW)
-            problem = refused;
-        sqlite3_finalize(statement);
+    } else {
+        const QSqlDatabase file = QSqlDatabase::database(name, false);
+        {
+            // The file's pages and the structure of its tables and indexes
+            // (not every index entry: a restore copies the rows and builds
+            // the indexes anew).
+            QSqlQuery check(file);
+            check.setForwardOnly(true);
+            if (!check.exec(QStringLiteral("PRAGMA quick_check(1)")) || !check.next()
+                || check.value(0).toString() != QLatin1String("ok"))
+                problem = refused;
+        }
+        if (problem.isEmpty()) {
+            try {
+                const QStringList missing = db::missingClubParts(name);
+                if (!missing.isEmpty()) {
+                    constexpr int kNamed = 12;
+                    QString named = missing.mid(0, kNamed).join(QStringLiteral("、"));
+                    if (missing.size() > kNamed) named += QStringLiteral("等%1项").arg(missing.size());
+                    problem = QStringLiteral("所选文件缺少本系统的表或列（%1），不能恢复：").arg(named) + path;
+                }
+            } catch (const db::DbError &) {
+                problem = refused;
+            }
+        }
     }
-    sqlite3_close(file);
+    db::closeConnection(name);
     return problem;
 }
 
@@ -321,47 +446,66 @@ CopyResult restoreDatabase(const QString &sourceTyped, const QString &safetyFold
         result.error = QStringLiteral("恢复路径必须填写！");
         return result;
     }
+    if (!QFileInfo(source).isFile()) {
+        result.error = QStringLiteral("恢复文件不存在：") + source;
+        return result;
+    }
     const bool server = db::currentEngine() == db::Engine::Postgres;
-    sqlite3 *live = server ? nullptr : liveHandle(result.error);
-    if (!server && !live) return result;
-    result.error = checkBackupFile(source);
-    if (!result.ok()) return result;
-    if (!server && sqlite3_get_autocommit(live) == 0) {
+    if (!server && !liveHandle(result.error)) return result;
+    if (db::inWriteTransaction()) {
         result.error = QStringLiteral("数据库正在写入，请稍后再恢复。");
         return result;
     }
-
-    // The data as it is now goes into a backup of its own first, so a wrong
-    // choice can be undone.
-    QString folder = safetyFolder.trimmed();
-    if (folder.isEmpty())
-        folder = server ? QDir::homePath() : QFileInfo(db::connection().databaseName()).absolutePath();
-    const CopyResult saved =
-        backupAs(folder, QStringLiteral("恢复前_") + backupFileName(db::Clock::now()), CopyProgress());
-    if (!saved.ok()) {
-        result.error = QStringLiteral("恢复前保存当前数据失败，没有恢复：") + saved.error;
+    const QString live = server ? QString() : QFileInfo(db::connection().databaseName()).canonicalFilePath();
+    if (!server && QFileInfo(source).canonicalFilePath() == live) {
+        result.error = QStringLiteral("所选文件就是正在使用的数据库，不能恢复：") + source;
         return result;
     }
+    QString folder = safetyFolder.trimmed();
+    if (folder.isEmpty()) folder = server ? QDir::homePath() : QFileInfo(live).absolutePath();
 
-    if (server) {
-        result.error = copyFileIntoServer(source, progress);
-    } else {
-        sqlite3 *backup = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(source).constData(), &backup, SQLITE_OPEN_READONLY, nullptr);
-        if (rc != SQLITE_OK) result.error = engineText(backup, rc);
-        else result.error = copyPages(live, backup, progress);
-        sqlite3_close(backup);
-    }
-    if (!result.ok()) result.error = QStringLiteral("恢复失败，数据没有改变：") + result.error;
+    // Checked once, then the data as it is now goes into a backup of its
+    // own, so a wrong choice can be undone; then the rows are copied. All
+    // of it on a worker, while the window repaints.
+    bool copying = false;
+    const QString outcome = runOnWorker(
+        [&](const CopyProgress &step) -> QString {
+            if (step) step(0, 1000);
+            if (const QString refusal = checkBackupFile(source); !refusal.isEmpty()) return refusal;
+            if (step) step(100, 1000);
+            const CopyResult saved = backupAs(folder, QStringLiteral("恢复前_") + backupFileName(db::Clock::now()),
+                                              partOf(step, 100, 300));
+            if (!saved.ok()) return QStringLiteral("恢复前保存当前数据失败，没有恢复：") + saved.error;
+            copying = true;
+            if (server) {
+                if (const QString error = copyFileIntoServer(source, partOf(step, 300, 990)); !error.isEmpty())
+                    return error;
+            } else {
+                db::copyClubFromFile(source, liveConnectionName(), partOf(step, 300, 990));
+                // The restore went through the log; it goes into the file now
+                // and the log is emptied, so it does not stay as large as the club.
+                QSqlQuery checkpoint(db::connection());
+                checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            }
+            if (step) step(1000, 1000);
+            return QString();
+        },
+        progress, server ? QString() : QStringLiteral("QSQLITE_OPEN_URI"));
+    result.error = outcome;
+    if (!result.ok() && copying) result.error = QStringLiteral("恢复失败，数据没有改变：") + result.error;
     return result;
 }
 
-void silentBackup(const QString &operatorName)
+namespace {
+
+// The backup of the club into the stored folder, on this thread's
+// connection; a failure goes to the operation log.
+void backUpIntoStoredFolder(const QString &operatorName)
 {
     try {
         const QString folder = loadBackupSettings().path.trimmed();
         if (folder.isEmpty()) return;
-        const CopyResult result = backupDatabase(folder);
+        const CopyResult result = backupAs(folder, backupFileName(db::Clock::now()), CopyProgress());
         if (!result.ok()) db::writeLog(operatorName, (QStringLiteral("自动备份失败：") + result.error).left(200));
     } catch (const db::DbError &e) {
         try {
@@ -371,6 +515,53 @@ void silentBackup(const QString &operatorName)
             // without a box, and this backup shows none.
         }
     }
+}
+
+QPointer<QThread> &runningSilentBackup()
+{
+    static QPointer<QThread> running;
+    return running;
+}
+
+void waitForSilentBackup()
+{
+    QPointer<QThread> &running = runningSilentBackup();
+    if (!running || running->isFinished()) return;
+    QEventLoop loop;
+    QObject::connect(running.data(), &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!running->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (running) running->wait();
+}
+
+}  // namespace
+
+void silentBackup(const QString &operatorName)
+{
+    waitForSilentBackup();
+    runOnWorker(
+        [&](const CopyProgress &) {
+            backUpIntoStoredFolder(operatorName);
+            return QString();
+        },
+        CopyProgress());
+}
+
+void startSilentBackup(const QString &operatorName)
+{
+    QPointer<QThread> &running = runningSilentBackup();
+    if (running && !running->isFinished()) return;  // the last one is still copying
+    const QString like = liveConnectionName();
+    QThread *thread = QThread::create([like, operatorName] {
+        const QString name = uniqueName("silent backup");
+        if (!db::openConnectionLike(like, name).ok) return;
+        db::useConnection(name);
+        backUpIntoStoredFolder(operatorName);
+        db::useConnection(QString());
+        db::closeConnection(name);
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    running = thread;
+    thread->start();
 }
 
 }  // namespace admin

@@ -43,27 +43,40 @@ struct CopyResult {
 };
 
 // Copies the live database into `folder` under backupFileName(now); an
-// existing file of that name is replaced only when the new copy is complete.
-// Reports a missing, unwritable or too long folder, a full disk and any
-// engine error.
+// existing file of that name is replaced only when the new copy is complete,
+// and partial files that killed backups left there are removed. Reports a
+// missing, unwritable or too long folder, a full disk and any engine error.
+// The copy runs on a worker with a connection of its own while this thread
+// waits in an event loop (windows repaint, input waits); `progress` is
+// called on this thread.
 CopyResult backupDatabase(const QString &folder, const CopyProgress &progress = {});
 
-// Empty when the file at path is a database of this system (it opens,
-// passes the integrity check and holds the system's tables); otherwise why
-// it cannot be restored.
+// Empty when the file at path is a database of this system (it opens
+// read-only, passes the engine's quick check and holds every table and
+// column the programs read); otherwise why it cannot be restored, naming
+// the missing tables and columns.
 QString checkBackupFile(const QString &path);
 
 // Restores the live database from the backup file at sourcePath. The file is
-// checked first; then the current data is saved as a backup in safetyFolder
-// (the database's own folder when that is empty); only then is the content
-// replaced. Any failure before the copy leaves the live data untouched, and
-// the copy itself is one transaction of the live database.
+// checked (once: checkBackupFile); then the current data is saved as a
+// backup in safetyFolder (the database's own folder when that is empty);
+// only then are the rows of the club's tables replaced by the file's, table
+// by table, in the club's own schema: nothing of the file's schema (its
+// triggers, views, indexes, other tables) is run or carried over. The copy
+// is one transaction of the live database, so a failure leaves the data as
+// it was. Runs on a worker as backupDatabase does; progress counts
+// thousandths of the whole.
 CopyResult restoreDatabase(const QString &sourcePath, const QString &safetyFolder,
                            const CopyProgress &progress = {});
 
-// The silent backup of the main window (timer and exit): into the stored
-// folder, nothing when none is stored. A failure is written to the
-// operation log under operatorName instead of being shown.
+// The silent backup of the main window at exit: into the stored folder,
+// nothing when none is stored. A failure is written to the operation log
+// under operatorName instead of being shown. Waits for a backup that
+// startSilentBackup began.
 void silentBackup(const QString &operatorName);
+// The same for the main window's timer, on a thread of its own: returns at
+// once, the desk goes on working while the copy runs. Nothing when the last
+// one is still copying.
+void startSilentBackup(const QString &operatorName);
 
 }  // namespace admin

@@ -1,10 +1,12 @@
 #include "app/core/login.h"
 
 #include "app/core/session.h"
+#include "db/database.h"
 #include "db/passwords.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
+
 
 namespace app {
 
@@ -36,12 +38,22 @@ bool logIn(const QString &operatorName, const QString &typedPassword)
 {
     for (const OperatorRow &row : operatorsNamed(operatorName)) {
         if (!db::verifyPassword(row.storedPassword, typedPassword)) continue;
+        if (db::storedInClear(row.storedPassword)) {
+            // A password an older file kept in clear is hashed now that it
+            // was typed right; unless another desk changed it meanwhile.
+            const QString hashed = db::hashPassword(typedPassword);
+            db::Transaction t;
+            db::execSql(QStringLiteral("update cy_admin set a_pwd=? where a_name=? and a_pwd=?"),
+                        {hashed, row.name, row.storedPassword});
+            t.commit();
+        }
         Session &s = session();
         s.currentOperator = row.name;
         s.currentRole = row.role;
         s.dbFileName = QStringLiteral("jsf.db");
         s.accountSetName = QStringLiteral("系统默认帐套");
         writeLog(QStringLiteral("登录系统"));
+        if (const QString warning = db::exposedSettingsWarning(); !warning.isEmpty()) writeLog(warning);
         return true;
     }
     return false;

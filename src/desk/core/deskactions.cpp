@@ -3,6 +3,7 @@
 #include "desk/core/checkin.h"
 
 #include "db/clock.h"
+#include "db/routines.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
@@ -49,9 +50,18 @@ MemberIdentity memberIdentity(const QString &hySn)
     return identity;
 }
 
-void setMemberCoach(const QString &hySn, const QString &coach)
+QString coachChoiceRefusal(const QString &roleSn)
 {
+    return db::hasRight(roleSn, QStringLiteral("hyxf"), 14) ? QString() : QStringLiteral("您没有权限选择教练！");
+}
+
+QString setMemberCoach(const QString &roleSn, const QString &hySn, const QString &coach)
+{
+    db::Transaction t;
+    if (const QString refusal = coachChoiceRefusal(roleSn); !refusal.isEmpty()) return refusal;
     db::execSql(QStringLiteral("update cy_hyxx set hy_jl=? where hy_sn=?"), {coach, hySn});
+    t.commit();
+    return QString();
 }
 
 QString memberPhoto(const QString &hySn)

@@ -36,8 +36,12 @@ struct MemberIdentity {
 };
 MemberIdentity memberIdentity(const QString &hySn);
 
-// Makes the coach the member's own coach.
-void setMemberCoach(const QString &hySn, const QString &coach);
+// Choosing a coach at the console ("选择教练", right hyxf 14): the refusal
+// for a role without the right, or empty.
+QString coachChoiceRefusal(const QString &roleSn);
+// Makes the coach the member's own coach; refused (coachChoiceRefusal,
+// decided inside the write) for a role without the right.
+QString setMemberCoach(const QString &roleSn, const QString &hySn, const QString &coach);
 
 // The member's photo file name (below the picture folder), and saving one.
 QString memberPhoto(const QString &hySn);

@@ -58,6 +58,22 @@ BirthdayBounds birthdayBounds(int month1, int day1, int month2, int day2)
     return b;
 }
 
+std::optional<qint64> typedWholeNumber(const QString &typed, int maxDigits)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return 0;
+    if (text.size() > maxDigits) return std::nullopt;
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    return text.toLongLong();
+}
+
+QString wholeNumberRefusal(const QString &caption, const QString &typed, int maxDigits)
+{
+    if (typedWholeNumber(typed, maxDigits)) return QString();
+    return QStringLiteral("%1只能填写不超过%2位的整数！").arg(caption).arg(maxDigits);
+}
+
 db::Statement advancedConditions(const AdvancedCriteria &c)
 {
     db::Statement s;

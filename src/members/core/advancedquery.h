@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // The advanced member query: criteria on member columns, each used only
 // when ticked, all of them together (and).
 namespace members {
@@ -49,6 +51,14 @@ struct BirthdayBounds {
     QString from, to;
 };
 BirthdayBounds birthdayBounds(int month1, int day1, int month2, int day2);
+
+// A number as typed in one of the dialog's number boxes: empty is 0, else
+// one to maxDigits digits (blanks around them aside). Anything else ("abc",
+// "1e400", more digits than the box holds) is no number.
+std::optional<qint64> typedWholeNumber(const QString &typed, int maxDigits);
+// The refusal for a number box whose caption is given ("刷卡次数") and
+// whose text is no number of at most maxDigits digits; empty when it is.
+QString wholeNumberRefusal(const QString &caption, const QString &typed, int maxDigits);
 
 // The conditions of the ticked criteria, each starting with " and ", on
 // the member table "a", every value bound. Typed texts are trimmed and
