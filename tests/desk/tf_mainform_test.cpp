@@ -94,7 +94,7 @@ protected:
                 {desk::Place::Page2, "增加交费", "btn_Zjjf", "hyxf", 4, "",
                  [this](QWidget *) {
                      ++opened;
-                     db::execSql("update cy_hyxx set hy_dqrq='2027-01-31' where hy_sn=?", {desk::console().curHySn});
+                     fixtureWrite("update cy_hyxx set hy_dqrq='2027-01-31' where hy_sn=?", {desk::console().curHySn});
                  },
                  true},
                 {desk::Place::Page1, "增加消费(F5)", "btn_Zjxf", "hyxf", 2, "", [this](QWidget *) { ++sales; }, true,
@@ -233,7 +233,7 @@ TEST_F(MainFormTest, TheCardBoxIsEmptyAndHasTheCursorForTheNextSwipe)
 
 TEST_F(MainFormTest, SeveralHitsOpenTheSelectionList)
 {
-    db::execSql("update cy_xtcs set cs_mhcx=-1");
+    fixtureWrite("update cy_xtcs set cs_mhcx=-1");
     app::loadParameters();
     addMember({{"hy_bh", "7701"}, {"hy_name", "王一"}, {"hy_jm", "WY"}});
     addMember({{"hy_bh", "7702"}, {"hy_name", "李二"}, {"hy_jm", "LE"}});
@@ -323,7 +323,7 @@ TEST_F(MainFormTest, F8ChecksInFromTheCardBox)
 
 TEST_F(MainFormTest, KeysClickOnlyTheButtonsInSight)
 {
-    db::execSql("update cy_xtcs set cs_mhcx=-1");
+    fixtureWrite("update cy_xtcs set cs_mhcx=-1");
     app::loadParameters();
     const QString sn = addMember({{"hy_bh", "8803"}, {"hk_sn", "02"}, {"hy_yxcs", 2}});
     addMember({{"hy_bh", "7701"}, {"hy_name", "王一"}});
@@ -518,7 +518,7 @@ TEST_F(ConsoleWiringTest, SaleAndReturnNeedAnActiveMember)
 TEST_F(ConsoleWiringTest, MenuButtonsRefuseWithoutTheRight)
 {
     setRights(rights({1}), rights({}));
-    db::execSql("update cy_role set spsz='000000', xtsz='000000000' where r_sn='100001'");
+    fixtureWrite("update cy_role set spsz='000000', xtsz='000000000' where r_sn='100001'");
     const struct {
         const char *button;
         const char *message;

@@ -39,7 +39,9 @@ CheckinOutcome consoleCheckIn(ConsoleState &state, const db::Parameters &params,
 
 void setMemberCoach(const QString &hySn, const QString &coach)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_hyxx set hy_jl=? where hy_sn=?"), {coach, hySn});
+    transaction.commit();
 }
 
 QString memberPhoto(const QString &hySn)
@@ -49,17 +51,25 @@ QString memberPhoto(const QString &hySn)
 
 void setMemberPhoto(const QString &hySn, const QString &file)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_hyxx set hy_pic=? where hy_sn=?"), {file, hySn});
+    transaction.commit();
 }
 
 bool deleteEvent(const QString &hySn, qint64 id)
 {
-    return db::execSql(QStringLiteral("delete from cy_hysj where id=? and hy_sn=?"), {id, hySn}) > 0;
+    db::Transaction transaction;
+    const bool result = db::execSql(QStringLiteral("delete from cy_hysj where id=? and hy_sn=?"), {id, hySn}) > 0;
+    transaction.commit();
+    return result;
 }
 
 bool deleteReminder(const QString &hySn, qint64 id)
 {
-    return db::execSql(QStringLiteral("delete from cy_tx where id=? and hy_sn=?"), {id, hySn}) > 0;
+    db::Transaction transaction;
+    const bool result = db::execSql(QStringLiteral("delete from cy_tx where id=? and hy_sn=?"), {id, hySn}) > 0;
+    transaction.commit();
+    return result;
 }
 
 }  // namespace desk
