@@ -134,10 +134,11 @@ void countWrite()
 }
 
 // Settings of the connection (pragma, set), its upkeep (vacuum, analyze,
-// checkpoint) and the statements of a transaction itself change no data.
+// checkpoint), a query plan (explain) and the statements of a transaction
+// itself change no data.
 bool isSetting(const QString &sql)
 {
-    static const char *const words[] = {"pragma", "set", "reset", "vacuum", "analyze", "checkpoint",
+    static const char *const words[] = {"pragma", "set", "reset", "vacuum", "analyze", "checkpoint", "explain",
                                         "begin", "commit", "rollback", "savepoint", "release"};
     const QString text = sql.trimmed();
     for (const char *word : words) {

@@ -89,16 +89,16 @@ protected:
 
     QVector<desk::MenuEntry> testEntries()
     {
-        return {{desk::Place::Menu2, "会员信息管理", "btn_Menu2_Btn1", "hygl", 1, "会员信息查看！",
+        return {{desk::Place::Menu2, "会员信息管理", "btn_Menu2_Btn1", admin::Right::MemberRecords,
                  [this](QWidget *) { ++opened; }},
-                {desk::Place::Page2, "增加交费", "btn_Zjjf", "hyxf", 4, "",
+                {desk::Place::Page2, "增加交费", "btn_Zjjf", admin::Right::Payment,
                  [this](QWidget *) {
                      ++opened;
                      fixtureWrite("update cy_hyxx set hy_dqrq='2027-01-31' where hy_sn=?", {desk::console().curHySn});
                  },
                  true},
-                {desk::Place::Page1, "增加消费(F5)", "btn_Zjxf", "hyxf", 2, "", [this](QWidget *) { ++sales; }, true,
-                 Qt::Key_F5}};
+                {desk::Place::Page1, "增加消费(F5)", "btn_Zjxf", admin::Right::Sale, [this](QWidget *) { ++sales; },
+                 true, Qt::Key_F5}};
     }
 
     template <class T> T *child(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }

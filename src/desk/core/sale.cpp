@@ -4,6 +4,7 @@
 
 #include "db/clock.h"
 #include "db/routines.h"
+#include "admin/core/rights.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
@@ -111,6 +112,7 @@ QString openCart(const QString &operatorName, const QString &hySn, SaleMode mode
 QString addLine(const AddLineRequest &request)
 {
     if (request.quantity <= Money()) return salemsg::quantityNotPositive();
+    db::Transaction transaction;
     const GoodsFacts goods = goodsFacts(request.gSn);
     if (!goods.found) return QString();
     if (heldToStock(goods, request.mode, request.zeroStockAllowed) && request.quantity > goods.stock)
@@ -121,6 +123,7 @@ QString addLine(const AddLineRequest &request)
                 {request.gSn, request.hySn, goods.salePrice.toDb(), request.quantity.toDb(), request.discount.toDb(),
                  afterDiscount.toDb(), lineTotal(goods.salePrice, request.discount, request.quantity).toDb(),
                  request.operatorName, goods.service ? request.staff : QString()});
+    transaction.commit();
     return QString();
 }
 
@@ -153,6 +156,7 @@ LineEditCheck checkLineEdit(const QString &operatorName, const LineEdit &edit)
 
 void saveLineEdit(const QString &operatorName, const LineEdit &edit)
 {
+    db::Transaction transaction;
     const QString gSn =
         db::getScalar(QStringLiteral("select g_sn from cy_tempspxf where id=? and a_name=?"), {edit.id, operatorName});
     const GoodsFacts goods = goodsFacts(gSn);
@@ -169,11 +173,14 @@ void saveLineEdit(const QString &operatorName, const LineEdit &edit)
                     {edit.price.toDb(), edit.quantity.toDb(), total.toDb(), edit.discount.toDb(), afterDiscount.toDb(),
                      edit.id, operatorName});
     }
+    transaction.commit();
 }
 
 void deleteLine(const QString &operatorName, qint64 id)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("delete from cy_tempspxf where id=? and a_name=?"), {id, operatorName});
+    transaction.commit();
 }
 
 void holdCart(const QString &operatorName, const QString &hySn, const QString &note)
@@ -207,6 +214,9 @@ SettlementResult settle(const Settlement &s)
     }
 
     db::Transaction transaction;
+    result.refusal = admin::refusalFor(
+        s.operatorName, s.mode == SaleMode::Sale ? admin::Right::Sale : admin::Right::MemberReturn);
+    if (!result.refusal.isEmpty()) return result;
     const QList<CartLine> lines = cartLines(s.operatorName);
     if (lines.isEmpty()) return result;
 
