@@ -103,6 +103,7 @@ TEST_F(OperatorTest, AddStoresTheChosenRoleAndAHashedPassword)
     EXPECT_TRUE(db::verifyPassword(q.value(2).toString(), QStringLiteral("a-b1")));
     EXPECT_FALSE(db::verifyPassword(q.value(2).toString(), QStringLiteral("ab1")));
     EXPECT_TRUE(q.value(3).isNull());
+    q.finish();  // the next save is an action: no read may stay open over it
 
     // No password typed: the operator has none.
     dialog.show();
