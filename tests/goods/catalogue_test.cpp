@@ -279,6 +279,7 @@ TEST_F(Catalogue, ModifyingGoods)
     EXPECT_EQ(row.value(8).toInt(), 4);
     EXPECT_EQ(row.value(9).toInt(), 2);
     EXPECT_TRUE(db::bitOn(row.value(10)));
+    row.finish();  // the next save is an action: no read may stay open over it
 
     // Stock goods never carry the service flag.
     edit.stocked = true;
