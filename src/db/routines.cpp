@@ -207,8 +207,10 @@ void setClassCodes(int gcCid)
 
 void renameClass(int gcCid, const QString &newName)
 {
+    db::Transaction transaction;
     execSql(QStringLiteral("update cy_goodsclass set gc_name=?, gc_jm=? where gc_cid=?"),
             {newName, getShortCode(newName), gcCid});
+    transaction.commit();
 }
 
 qint64 pointsEarned(Money amount, Money perPoint)
@@ -312,7 +314,9 @@ int refreshStatuses(const Parameters &parameters, const QString &operatorName)
 
 void clearTempSales(const QString &operatorName)
 {
+    db::Transaction transaction;
     execSql(QStringLiteral("delete from cy_tempspxf where a_name=?"), {operatorName});
+    transaction.commit();
 }
 
 bool hasRight(const QString &role, const QString &column, int position)
@@ -325,15 +329,19 @@ bool hasRight(const QString &role, const QString &column, int position)
 
 void writeLog(const QString &operatorName, const QString &note)
 {
+    db::Transaction transaction;
     execSql(QStringLiteral("insert into cy_log (log_time, a_name, log_note) values (?, ?, ?)"),
             {Clock::nowText(), operatorName, note});
+    transaction.commit();
 }
 
 void dropTableIfExists(const QString &table)
 {
     // Only a missing table is passed over; a table that cannot be dropped
     // (held by another desk) reports the engine's error.
+    Transaction transaction;
     execSql(QStringLiteral("drop table if exists %1").arg(requireName(table)));
+    transaction.commit();
 }
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include "db/changes.h"
 #include "db/engine.h"
+#include "db/writefault.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -22,6 +23,8 @@ thread_local bool rollbackOnly = false;
 
 // Writes left before the process stops (stopAfterWrites); 0: no stop.
 std::atomic<int> writesBeforeStop{0};
+// Writes left before one fails (failAtWrite); 0: none fails.
+std::atomic<int> writesBeforeFail{0};
 
 thread_local StatementWatcher watcher;
 
@@ -131,15 +134,34 @@ void countWrite()
     if (left == 1) std::_Exit(stoppedAfterWrites);
 }
 
-// A write must not start while a read of the same connection is open: it
-// would fail at once instead of waiting for another desk.
-void refuseWriteOverOpenRead(const QSqlDatabase &connection, const QString &write)
+// Settings of the connection (pragma, set), its upkeep (vacuum, analyze,
+// checkpoint), a query plan (explain) and the statements of a transaction
+// itself change no data.
+bool isSetting(const QString &sql)
 {
-    const QString read = openRead(connection);
-    if (!read.isEmpty())
-        throw DbError(QStringLiteral("\"%1\" was started while \"%2\" still had rows to read: it would not "
-                                     "wait for another desk")
-                          .arg(write.simplified(), read.simplified()));
+    static const char *const words[] = {"pragma", "set", "reset", "vacuum", "analyze", "checkpoint", "explain",
+                                        "begin", "commit", "rollback", "savepoint", "release"};
+    const QString text = sql.trimmed();
+    for (const char *word : words) {
+        const QLatin1String w(word);
+        if (text.startsWith(w, Qt::CaseInsensitive) && (text.size() == w.size() || !text[w.size()].isLetter()))
+            return true;
+    }
+    return false;
+}
+
+// Every change of the club's data or tables belongs to an action: a write
+// with no Transaction open would land on its own, and a slip that drops an
+// action's transaction would pass unseen. Refused at once, naming it.
+void refuseWriteOutsideTransaction(const QString &sql)
+{
+    if (isSetting(sql)) return;
+    if (!inWriteTransaction())
+        throw DbError(QStringLiteral("\"%1\" writes outside a transaction").arg(sql.simplified()));
+    int left = writesBeforeFail.load();
+    while (left > 0 && !writesBeforeFail.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1) throw DbError(QStringLiteral("\"%1\" failed as planned").arg(sql.simplified()));
 }
 
 }  // namespace
@@ -172,28 +194,13 @@ void useConnection(const QString &name) { connectionName = name; }
 QSqlQuery exec(const QString &sql, const QVariantList &binds)
 {
     const QSqlDatabase database = connection();
-    // On a server a write outside an action is an action of its own, so
-    // that it too waits for the club's write lock as on the file.
-    if (!inWriteTransaction() && readsAllRows(database) && database.isOpen()
-        && !writeLockStatement().isEmpty()) {
-        const QString text = sql.trimmed();
-        if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive)
-            && !text.startsWith(QLatin1String("with"), Qt::CaseInsensitive)
-            && !text.startsWith(QLatin1String("set"), Qt::CaseInsensitive)
-            && !text.startsWith(QLatin1String("explain"), Qt::CaseInsensitive)) {
-            Transaction transaction;
-            QSqlQuery query = exec(sql, binds);
-            transaction.commit();
-            return query;
-        }
-    }
     watch(sql, binds);
     const QString key = keptKey(database, sql, true);
     const auto it = keptStatements.find(key);
     if (it != keptStatements.end() && database.isOpen() && it->handle == engineHandle(database)
         && it->query.driver() == database.driver()) {
         // Only writes are kept here.
-        if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
+        refuseWriteOutsideTransaction(sql);
         if (runKept(key, it->query, binds)) {
             countWrite();
             noteWrite(sql);
@@ -205,7 +212,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
     if (runsUnprepared(database, sql)) {
         // A table change or a setting: run as it is, never kept.
         if (!binds.isEmpty()) throw DbError(QStringLiteral("values bound to \"%1\"").arg(sql.simplified()));
-        if (!inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
+        refuseWriteOutsideTransaction(sql);
         if (!query.exec(sql)) throw DbError(database, query.lastError());
         countWrite();
         noteWrite(sql);
@@ -218,7 +225,7 @@ QSqlQuery exec(const QString &sql, const QVariantList &binds)
     }
     if (!query.prepare(sql)) throw DbError(database, query.lastError());
     const bool writes = writesData(query);
-    if (writes && !inWriteTransaction()) refuseWriteOverOpenRead(database, sql);
+    if (writes) refuseWriteOutsideTransaction(sql);
     for (const QVariant &value : binds) query.addBindValue(value);
     if (!query.exec()) throw DbError(database, query.lastError());
     if (writes) {
@@ -276,12 +283,12 @@ Transaction::Transaction()
     outer_ = transactionDepth == 0;
     if (outer_) {
         const QSqlDatabase database = connection();
-        // The same holds for the transaction's start; reported, not refused,
-        // while some callers still keep a query open over an action.
+        // A read of this connection still open would keep its snapshot: the
+        // action would not wait for another desk's write but fail half-way.
         if (const QString read = openRead(database); !read.isEmpty())
-            qWarning("db::Transaction begins while \"%s\" still has rows to read: it will not wait for another "
-                     "desk's write",
-                     qPrintable(read.simplified()));
+            throw DbError(QStringLiteral("an action was started while \"%1\" still had rows to read: it would "
+                                         "not wait for another desk")
+                              .arg(read.simplified()));
         QSqlQuery query(database);
         watch(beginWriteStatement());
         if (!query.exec(beginWriteStatement())) throw DbError(database, query.lastError());
@@ -355,6 +362,10 @@ QString prefixPattern(const QString &text) { return likeLiteral(text) + QLatin1C
 QString likeEscape() { return QStringLiteral(" escape '\\'"); }
 
 void stopAfterWrites(int n) { writesBeforeStop.store(n > 0 ? n : 0); }
+
+void failAtWrite(int n) { writesBeforeFail.store(n > 0 ? n : 0); }
+
+int writesBeforeFailure() { return writesBeforeFail.load(); }
 
 void watchStatements(StatementWatcher w) { watcher = std::move(w); }
 

@@ -20,9 +20,14 @@ class QSqlError;
 // read holds the connection's read snapshot, and a write begun then does not
 // wait for another desk's write to end but fails at once ("database is
 // locked"). Read the rows you need, let the query go (or finish() it), then
-// write. exec() refuses such a write outside a Transaction, so the fault
-// shows in every test that runs the code, not only when two desks meet; a
-// Transaction started over an open read is reported as a warning.
+// write. A Transaction started over an open read is refused, so the fault
+// shows in every test that runs the code, not only when two desks meet.
+//
+// Every write belongs to an action: exec() refuses an insert, update,
+// delete or table change when no Transaction is open on the connection,
+// naming the statement. A lone write that is an action of its own opens
+// its own Transaction. Settings of the connection (pragma, set) are not
+// writes.
 namespace db {
 
 class DbError : public std::runtime_error {
@@ -73,8 +78,7 @@ void useConnection(const QString &name);
 
 // Prepares, binds and executes; the returned query is positioned before its
 // first row. Throws DbError; also when the statement writes outside a
-// Transaction while a select of this connection still has rows to read (see
-// above).
+// Transaction (see above).
 QSqlQuery exec(const QString &sql, const QVariantList &binds = {});
 
 // The helpers below read what they return and finish their query before

@@ -60,8 +60,8 @@ void openRenewal(QWidget *parent)
 void openRedemptionOfMember(QWidget *parent)
 {
     services::openRedemption(parent, console().curHySn, [](QWidget *from) {
-        if (app::hasRight(QStringLiteral("xtsz"), 9)) admin::openSystemParameters(from);
-        else ui::showInfo(QStringLiteral("您没有权限进行其他设置！"), from);
+        if (admin::granted(app::session().currentRole, admin::Right::OtherSettings)) admin::openSystemParameters(from);
+        else ui::showInfo(admin::refusalText(admin::Right::OtherSettings), from);
     });
 }
 
@@ -70,113 +70,79 @@ void openLeaveOfMember(QWidget *parent) { members::openLeaveAdd(parent, console(
 }  // namespace
 
 // One row per button, in the order the buttons stand on their panel, e.g.
-//   {Place::Menu5, "会员卡类型", "btn_Menu5_Btn1", "xtsz", 1, "会员卡类型！", members::openCardTypes}
+//   {Place::Menu5, "会员卡类型", "btn_Menu5_Btn1", admin::Right::CardTypes, members::openCardTypes}
 // A button of the member panel or of a page adds `true` after the open
 // function when it needs a member shown, and then its key if it has one.
 QVector<MenuEntry> menuEntries()
 {
     QVector<MenuEntry> entries;
-    entries.append({Place::TopBar, QStringLiteral("门禁系统"), QStringLiteral("btn_Mjgl"), QString(), 0, QString(),
+    entries.append({Place::TopBar, QStringLiteral("门禁系统"), QStringLiteral("btn_Mjgl"), std::nullopt,
                     startGate});
-    entries.append({Place::MemberPanel, QStringLiteral("添加会员"), QStringLiteral("btnAdd"), QStringLiteral("hygl"), 3,
-                    QString(), [](QWidget *parent) { members::openMemberAdd(parent); }});
-    entries.append({Place::MemberPanel, QStringLiteral("修改会员"), QStringLiteral("btnModi"), QStringLiteral("hygl"), 4,
-                    QString(), [](QWidget *parent) { members::openMemberModify(parent, console().curHySn); }, true});
-    entries.append({Place::Menu2, QStringLiteral("会员信息管理"), QStringLiteral("btn_Menu2_Btn1"), QStringLiteral("hygl"), 1,
-                    QStringLiteral("会员信息查看！"), members::openMemberList});
-    entries.append({Place::Menu2, QStringLiteral("私教管理"), QStringLiteral("btn_Menu2_Btn3"), QStringLiteral("hygl"), 10,
-                    QStringLiteral("私教管理！"), services::openCoaching});
-    entries.append({Place::Page1, QStringLiteral("增加消费(F5)"), QStringLiteral("btn_Zjxf"), QStringLiteral("hyxf"), 2,
-                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, true); }, true, Qt::Key_F5});
-    entries.append({Place::Page1, QStringLiteral("会员退货(F4)"), QStringLiteral("btn_Hyth"), QStringLiteral("hyxf"), 3,
-                    QString(), [](QWidget *parent) { openSaleOrReturn(parent, false); }, true, Qt::Key_F4});
-    entries.append({Place::Page2, QStringLiteral("增加交费"), QStringLiteral("btn_Zjjf"), QStringLiteral("hyxf"), 4,
-                    QString(), openRenewal, true});
+    entries.append({Place::MemberPanel, QStringLiteral("添加会员"), QStringLiteral("btnAdd"), admin::Right::AddMember, [](QWidget *parent) { members::openMemberAdd(parent); }});
+    entries.append({Place::MemberPanel, QStringLiteral("修改会员"), QStringLiteral("btnModi"), admin::Right::ModifyMember, [](QWidget *parent) { members::openMemberModify(parent, console().curHySn); }, true});
+    entries.append({Place::Menu2, QStringLiteral("会员信息管理"), QStringLiteral("btn_Menu2_Btn1"), admin::Right::MemberRecords, members::openMemberList});
+    entries.append({Place::Menu2, QStringLiteral("私教管理"), QStringLiteral("btn_Menu2_Btn3"), admin::Right::Coaching, services::openCoaching});
+    entries.append({Place::Page1, QStringLiteral("增加消费(F5)"), QStringLiteral("btn_Zjxf"), admin::Right::Sale, [](QWidget *parent) { openSaleOrReturn(parent, true); }, true, Qt::Key_F5});
+    entries.append({Place::Page1, QStringLiteral("会员退货(F4)"), QStringLiteral("btn_Hyth"), admin::Right::MemberReturn, [](QWidget *parent) { openSaleOrReturn(parent, false); }, true, Qt::Key_F4});
+    entries.append({Place::Page2, QStringLiteral("增加交费"), QStringLiteral("btn_Zjjf"), admin::Right::Payment, openRenewal, true});
     // The coaching page: lessons bought and taken by the member shown.
-    entries.append({Place::Page3, QStringLiteral("购买私教"), QStringLiteral("btn_Gmsj"), QString(), 0, QString(),
+    entries.append({Place::Page3, QStringLiteral("购买私教"), QStringLiteral("btn_Gmsj"), std::nullopt,
                     [](QWidget *parent) { services::openLessonPurchase(parent, console().curHySn); }, true});
-    entries.append({Place::Page3, QStringLiteral("增加消费"), QStringLiteral("btn_AddSj"), QString(), 0, QString(),
+    entries.append({Place::Page3, QStringLiteral("增加消费"), QStringLiteral("btn_AddSj"), std::nullopt,
                     [](QWidget *parent) { services::openLessonUse(parent, console().curHySn); }, true});
-    entries.append({Place::Page6, QStringLiteral("增加商品"), QStringLiteral("btn_AddSp"), QStringLiteral("hyxf"), 10,
-                    QString(), openRedemptionOfMember, true});
-    entries.append({Place::Page7, QStringLiteral("会员请假"), QStringLiteral("btn_Qj"), QString(), 0, QString(),
+    entries.append({Place::Page6, QStringLiteral("增加商品"), QStringLiteral("btn_AddSp"), admin::Right::AddRedemption, openRedemptionOfMember, true});
+    entries.append({Place::Page7, QStringLiteral("会员请假"), QStringLiteral("btn_Qj"), std::nullopt,
                     openLeaveOfMember, true});
-    entries.append({Place::Menu2, QStringLiteral("会员请假管理"), QStringLiteral("btn_Menu2_Btn5"), QStringLiteral("hygl"),
-                    12, QStringLiteral("会员请假管理！"), members::openLeaveList});
-    entries.append({Place::Menu4, QStringLiteral("商品信息管理"), QStringLiteral("btn_Menu4_Btn1"), QStringLiteral("spsz"), 1,
-                    QStringLiteral("商品基本信息！"), goods::openGoodsCatalogue});
-    entries.append({Place::Menu4, QStringLiteral("商品进货"), QStringLiteral("btn_Menu4_Btn2"), QStringLiteral("spsz"), 2,
-                    QStringLiteral("商品进货！"), goods::openReceipts});
-    entries.append({Place::Menu4, QStringLiteral("商品退货"), QStringLiteral("btn_Menu4_Btn3"), QStringLiteral("spsz"), 3,
-                    QStringLiteral("商品退货！"), goods::openSupplierReturns});
-    entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), QStringLiteral("xtsz"), 1,
-                    QStringLiteral("会员卡类型！"), members::openCardTypes});
+    entries.append({Place::Menu2, QStringLiteral("会员请假管理"), QStringLiteral("btn_Menu2_Btn5"), admin::Right::Leave, members::openLeaveList});
+    entries.append({Place::Menu4, QStringLiteral("商品信息管理"), QStringLiteral("btn_Menu4_Btn1"), admin::Right::Goods, goods::openGoodsCatalogue});
+    entries.append({Place::Menu4, QStringLiteral("商品进货"), QStringLiteral("btn_Menu4_Btn2"), admin::Right::GoodsReceipt, goods::openReceipts});
+    entries.append({Place::Menu4, QStringLiteral("商品退货"), QStringLiteral("btn_Menu4_Btn3"), admin::Right::GoodsReturn, goods::openSupplierReturns});
+    entries.append({Place::Menu5, QStringLiteral("会员卡类型"), QStringLiteral("btn_Menu5_Btn1"), admin::Right::CardTypes, members::openCardTypes});
     // Lockers: the locker list and the locker overview.
-    entries.append({Place::Menu5, QStringLiteral("衣柜设置"), QStringLiteral("btn_Menu5_Btn2"), QStringLiteral("xtsz"), 2,
-                    QStringLiteral("衣柜设置！"), services::openLockerList});
-    entries.append({Place::Menu3, QStringLiteral("衣柜查询管理"), QStringLiteral("btn_Menu3_Btn2"), QStringLiteral("tjbb"), 2,
-                    QStringLiteral("衣柜查询管理！"), services::openLockerOverview});
-    entries.append({Place::Menu5, QStringLiteral("操作员设置"), QStringLiteral("btn_Menu5_Btn4"), QStringLiteral("xtsz"), 4,
-                    QStringLiteral("操作员设置！"), admin::openOperators});
-    entries.append({Place::Menu5, QStringLiteral("角色管理"), QStringLiteral("btn_Menu5_Btn5"), QStringLiteral("xtsz"), 5,
-                    QStringLiteral("角色设置！"), admin::openRoles});
-    entries.append({Place::Menu5, QStringLiteral("系统设置"), QStringLiteral("btn_Menu5_Btn9"), QStringLiteral("xtsz"), 9,
-                    QStringLiteral("其他设置！"), admin::openSystemParameters});
+    entries.append({Place::Menu5, QStringLiteral("衣柜设置"), QStringLiteral("btn_Menu5_Btn2"), admin::Right::LockerSetup, services::openLockerList});
+    entries.append({Place::Menu3, QStringLiteral("衣柜查询管理"), QStringLiteral("btn_Menu3_Btn2"), admin::Right::LockerQuery, services::openLockerOverview});
+    entries.append({Place::Menu5, QStringLiteral("操作员设置"), QStringLiteral("btn_Menu5_Btn4"), admin::Right::Operators, admin::openOperators});
+    entries.append({Place::Menu5, QStringLiteral("角色管理"), QStringLiteral("btn_Menu5_Btn5"), admin::Right::Roles, admin::openRoles});
+    entries.append({Place::Menu5, QStringLiteral("系统设置"), QStringLiteral("btn_Menu5_Btn9"), admin::Right::OtherSettings, admin::openSystemParameters});
     // Skins, backup and restore; the help screen on the top bar.
-    entries.append({Place::Menu5, QStringLiteral("更换皮肤"), QStringLiteral("btn_Menu5_Btn6"), QStringLiteral("xtsz"), 6,
-                    QStringLiteral("更换皮肤！"), admin::openSkin});
-    entries.append({Place::Menu5, QStringLiteral("数据备份"), QStringLiteral("btn_Menu5_Btn7"), QStringLiteral("xtsz"), 7,
-                    QStringLiteral("数据备份！"), admin::openBackup});
-    entries.append({Place::Menu5, QStringLiteral("数据恢复"), QStringLiteral("btn_Menu5_Btn8"), QStringLiteral("xtsz"), 8,
-                    QStringLiteral("数据恢复！"), admin::openRestore});
-    entries.append({Place::TopBar, QStringLiteral("帮助"), QStringLiteral("btn_Rjbz"), QString(), 0, QString(),
+    entries.append({Place::Menu5, QStringLiteral("更换皮肤"), QStringLiteral("btn_Menu5_Btn6"), admin::Right::Skins, admin::openSkin});
+    entries.append({Place::Menu5, QStringLiteral("数据备份"), QStringLiteral("btn_Menu5_Btn7"), admin::Right::Backup, admin::openBackup});
+    entries.append({Place::Menu5, QStringLiteral("数据恢复"), QStringLiteral("btn_Menu5_Btn8"), admin::Right::Restore, admin::openRestore});
+    entries.append({Place::TopBar, QStringLiteral("帮助"), QStringLiteral("btn_Rjbz"), std::nullopt,
                     admin::openHelp});
     // Reminders and the notepad: the top buttons, the member menu's reminder
     // screen and "增加提醒" of the reminder page.
-    entries.append({Place::TopBar, QStringLiteral("便签记录"), QStringLiteral("btn_Bqjl"), QString(), 0, QString(),
+    entries.append({Place::TopBar, QStringLiteral("便签记录"), QStringLiteral("btn_Bqjl"), std::nullopt,
                     reports::openNotes});
-    entries.append({Place::TopBar, QStringLiteral("事件提醒"), QStringLiteral("btn_Xxtx"), QString(), 0, QString(),
+    entries.append({Place::TopBar, QStringLiteral("事件提醒"), QStringLiteral("btn_Xxtx"), std::nullopt,
                     reports::openReminders});
-    entries.append({Place::Menu2, QStringLiteral("事件提醒管理"), QStringLiteral("btn_Menu2_Btn2"), QStringLiteral("hygl"),
-                    9, QStringLiteral("事件提醒！"), reports::openReminders});
-    entries.append({Place::Page4, QStringLiteral("增加提醒"), QStringLiteral("btn_Addtx"), QStringLiteral("hyxf"), 7,
-                    QString(), [](QWidget *parent) { reports::openReminderAdd(parent, console().curHySn); }, true});
+    entries.append({Place::Menu2, QStringLiteral("事件提醒管理"), QStringLiteral("btn_Menu2_Btn2"), admin::Right::Reminders, reports::openReminders});
+    entries.append({Place::Page4, QStringLiteral("增加提醒"), QStringLiteral("btn_Addtx"), admin::Right::AddReminder, [](QWidget *parent) { reports::openReminderAdd(parent, console().curHySn); }, true});
     // Prospective members (top bar).
-    entries.append({Place::TopBar, QStringLiteral("意向客户"), QStringLiteral("btn_Yxhy"), QString(), 0, QString(),
+    entries.append({Place::TopBar, QStringLiteral("意向客户"), QStringLiteral("btn_Yxhy"), std::nullopt,
                     members::openProspects});
     // Takings and staff: the business report, the staff performance and the staff list.
-    entries.append({Place::Menu3, QStringLiteral("营业报表"), QStringLiteral("btn_Menu3_Btn4"), QStringLiteral("tjbb"), 4,
-                    QStringLiteral("营业报表！"), reports::openBusinessReport});
-    entries.append({Place::Menu3, QStringLiteral("员工业绩管理"), QStringLiteral("btn_Menu3_Btn5"), QStringLiteral("tjbb"), 5,
-                    QStringLiteral("员工业绩管理！"), reports::openStaffPerformance});
-    entries.append({Place::Menu5, QStringLiteral("员工信息"), QStringLiteral("btn_Menu5_Btn3"), QStringLiteral("xtsz"), 3,
-                    QStringLiteral("员工设置！"), reports::openStaff});
+    entries.append({Place::Menu3, QStringLiteral("营业报表"), QStringLiteral("btn_Menu3_Btn4"), admin::Right::BusinessReport, reports::openBusinessReport});
+    entries.append({Place::Menu3, QStringLiteral("员工业绩管理"), QStringLiteral("btn_Menu3_Btn5"), admin::Right::StaffPerformance, reports::openStaffPerformance});
+    entries.append({Place::Menu5, QStringLiteral("员工信息"), QStringLiteral("btn_Menu5_Btn3"), admin::Right::Staff, reports::openStaff});
     // Member statistics and the goods queries.
-    entries.append({Place::Menu2, QStringLiteral("会员交费统计"), QStringLiteral("btn_Menu2_Btn4"), QStringLiteral("hygl"), 11,
-                    QStringLiteral("会员交费统计！"), reports::openRenewalStats});
-    entries.append({Place::Menu2, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu2_Btn6"), QStringLiteral("hygl"), 13,
-                    QStringLiteral("会员来访统计！"), reports::openVisitStats});
-    entries.append({Place::Menu3, QStringLiteral("会员消费统计"), QStringLiteral("btn_Menu3_Btn1"), QStringLiteral("tjbb"), 1,
-                    QStringLiteral("会员消费统计！"), reports::openConsumptionStats});
-    entries.append({Place::Menu3, QStringLiteral("兑换商品统计"), QStringLiteral("btn_Menu3_Btn3"), QStringLiteral("tjbb"), 3,
-                    QStringLiteral("兑换商品统计！"), reports::openRedemptionStats});
-    entries.append({Place::Menu3, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu3_Btn6"), QStringLiteral("tjbb"), 6,
-                    QStringLiteral("会员来访统计！"), reports::openVisitStats});
-    entries.append({Place::Menu4, QStringLiteral("当前库存查询"), QStringLiteral("btn_Menu4_Btn4"), QStringLiteral("spsz"), 4,
-                    QStringLiteral("商品库存查询！"), goods::openStockQuery});
-    entries.append({Place::Menu4, QStringLiteral("商品采购统计"), QStringLiteral("btn_Menu4_Btn5"), QStringLiteral("spsz"), 5,
-                    QStringLiteral("商品采购查询！"), goods::openPurchaseQuery});
-    entries.append({Place::Menu4, QStringLiteral("商品消费查询"), QStringLiteral("btn_Menu4_Btn6"), QStringLiteral("spsz"), 6,
-                    QStringLiteral("商品消费查询！"), goods::openSalesQuery});
+    entries.append({Place::Menu2, QStringLiteral("会员交费统计"), QStringLiteral("btn_Menu2_Btn4"), admin::Right::PaymentStatistics, reports::openRenewalStats});
+    entries.append({Place::Menu2, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu2_Btn6"), admin::Right::VisitStatistics, reports::openVisitStats});
+    entries.append({Place::Menu3, QStringLiteral("会员消费统计"), QStringLiteral("btn_Menu3_Btn1"), admin::Right::ConsumptionStatistics, reports::openConsumptionStats});
+    entries.append({Place::Menu3, QStringLiteral("兑换商品统计"), QStringLiteral("btn_Menu3_Btn3"), admin::Right::RedemptionStatistics, reports::openRedemptionStats});
+    entries.append({Place::Menu3, QStringLiteral("会员来访统计"), QStringLiteral("btn_Menu3_Btn6"), admin::Right::ReportVisitStatistics, reports::openVisitStats});
+    entries.append({Place::Menu4, QStringLiteral("当前库存查询"), QStringLiteral("btn_Menu4_Btn4"), admin::Right::StockQuery, goods::openStockQuery});
+    entries.append({Place::Menu4, QStringLiteral("商品采购统计"), QStringLiteral("btn_Menu4_Btn5"), admin::Right::PurchaseQuery, goods::openPurchaseQuery});
+    entries.append({Place::Menu4, QStringLiteral("商品消费查询"), QStringLiteral("btn_Menu4_Btn6"), admin::Right::SalesQuery, goods::openSalesQuery});
     return entries;
 }
 
-QString refusalMessage(const MenuEntry &entry) { return QStringLiteral("您没有权限进行") + entry.refusal; }
+QString refusalMessage(const MenuEntry &entry) { return entry.right ? admin::refusalText(*entry.right) : QString(); }
 
 bool runMenuEntry(const MenuEntry &entry, QWidget *parent)
 {
     const bool allowed = ui::runAction(parent, [&entry]() -> QString {
-        if (!entry.rightsColumn.isEmpty() && !app::hasRight(entry.rightsColumn, entry.position))
+        if (entry.right && !admin::granted(app::session().currentRole, *entry.right))
             return refusalMessage(entry);
         return QString();
     });

@@ -1,7 +1,10 @@
 #pragma once
+#include "admin/core/rights.h"
+
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,13 +24,10 @@ struct MenuEntry {
     Place place = Place::Menu2;
     QString caption;
     QString objectName;
-    // The right: column of cy_role and position (1-based). Menu panels and
-    // the top bar test it on every click and refuse with "您没有权限进行"
-    // followed by the refusal text; the member panel and pages enable the
-    // button by it each time the console is cleared. Empty: no right needed.
-    QString rightsColumn;
-    int position = 0;
-    QString refusal;
+    // The right. Menu panels and the top bar test it on every click and
+    // refuse with its refusal text; the member panel and pages enable the
+    // button by it each time the console is cleared. None: no right needed.
+    std::optional<admin::Right> right;
     // Opens the screen modally. Buttons of the member panel and the pages
     // need a member shown (desk::console() holds it); when the screen
     // closes, the console reads the member and the page's lists again.
@@ -41,7 +41,7 @@ struct MenuEntry {
 // Every entry, in the order the buttons stand on their panel.
 QVector<MenuEntry> menuEntries();
 
-// The refusal message of a menu button: "您没有权限进行" + the entry's text.
+// The refusal message of a menu button: "您没有权限进行" + the right's caption.
 QString refusalMessage(const MenuEntry &entry);
 
 // Runs a menu panel or top bar button: tests the right (refusal shown in a

@@ -2,6 +2,7 @@
 // panel with the actions on the member shown, and the member pages.
 #include "desk/tf_mainform.h"
 
+#include "admin/core/rights.h"
 #include "desk/core/checkin.h"
 #include "desk/core/deskactions.h"
 #include "desk/pages/coachingpage.h"
@@ -434,7 +435,7 @@ void TF_MainForm::applyRights()
         cxPage->setTabVisible(Events, r.eventsPage);
         cxPage->setTabVisible(Leave, r.leavePage);
         for (const auto &[entry, button] : std::as_const(consoleEntryButtons))
-            button->setEnabled(entry.rightsColumn.isEmpty() || app::hasRight(entry.rightsColumn, entry.position));
+            button->setEnabled(!entry.right || admin::granted(app::session().currentRole, *entry.right));
     });
 }
 
@@ -573,7 +574,9 @@ void TF_MainForm::paymentValueClick(bool storedValue)
 {
     if (!console().hasMember()) return;
     const bool allowed = ui::runAction(this, []() -> QString {
-        return app::hasRight(QStringLiteral("hygl"), 2) ? QString() : QStringLiteral("您没有权限进行会员交费！");
+        return admin::granted(app::session().currentRole, admin::Right::MemberPayment)
+                   ? QString()
+                   : admin::refusalText(admin::Right::MemberPayment);
     });
     if (!allowed) return;
     const bool paid = members::openPayment(this, console().curHySn, storedValue);
@@ -633,13 +636,13 @@ void TF_MainForm::btnYgClick()
         else lockerMenu->popup(btnYg->mapToGlobal(QPoint(0, btnYg->height())));
         return;
     }
-    if (!app::hasRight(QStringLiteral("hyxf"), 12)) return;
+    if (!admin::granted(app::session().currentRole, admin::Right::ChooseLocker)) return;
     if (!services::chooseLockerForMember(this, state.curHySn).isEmpty()) lockerChanged();
 }
 
 void TF_MainForm::btnYgxfClick()
 {
-    if (!console().hasMember() || !app::hasRight(QStringLiteral("hyxf"), 13)) return;
+    if (!console().hasMember() || !admin::granted(app::session().currentRole, admin::Right::RenewLocker)) return;
     if (services::openLockerRenewal(this, console().curHySn)) lockerChanged();
 }
 

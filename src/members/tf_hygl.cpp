@@ -1,5 +1,7 @@
 #include "members/tf_hygl.h"
 
+#include "admin/core/rights.h"
+
 #include "members/core/cardtypes.h"
 #include "members/screens.h"
 #include "members/tf_hygl_cx.h"
@@ -194,11 +196,13 @@ void TF_Hygl::showEvent(QShowEvent *event)
 
 void TF_Hygl::activate()
 {
-    btn_Hyxf->setEnabled(app::hasRight(QStringLiteral("hygl"), 2));
-    btn_Add->setEnabled(app::hasRight(QStringLiteral("hygl"), 3));
-    btn_Modi->setEnabled(app::hasRight(QStringLiteral("hygl"), 4));
-    btn_Dele->setEnabled(app::hasRight(QStringLiteral("hygl"), 5));
-    btn_Export->setEnabled(app::hasRight(QStringLiteral("hygl"), 8));
+    using admin::Right;
+    const auto granted = [](Right right) { return admin::granted(app::session().currentRole, right); };
+    btn_Hyxf->setEnabled(granted(Right::MemberPayment));
+    btn_Add->setEnabled(granted(Right::AddMember));
+    btn_Modi->setEnabled(granted(Right::ModifyMember));
+    btn_Dele->setEnabled(granted(Right::DeleteMember));
+    btn_Export->setEnabled(granted(Right::ExportMembers));
     ui::runAction(this, [&] { ui::fillComboKeyed(comHylx, cardTypeItems(), QStringLiteral("所有类型")); });
     comHylx->setCurrentIndex(0);
     ComZt->setCurrentIndex(0);

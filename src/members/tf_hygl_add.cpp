@@ -1,5 +1,7 @@
 #include "members/tf_hygl_add.h"
 
+#include "admin/core/rights.h"
+
 #include "members/memberpicker.h"
 
 #include "app/core/session.h"
@@ -49,6 +51,8 @@ void TF_Hygl_Add::btnYgClick()
 
 void TF_Hygl_Add::prepare()
 {
+    using admin::Right;
+    const auto granted = [](Right right) { return admin::granted(app::session().currentRole, right); };
     createdSn_.clear();
     ui::runAction(this, [&] { fillLists(); });
     comHylx->setCurrentIndex(comHylx->count() > 0 ? 0 : -1);
@@ -56,9 +60,9 @@ void TF_Hygl_Add::prepare()
     hy_yxts->setValue(0);
     tJe->setText(QStringLiteral("0.00"));
     takeTypeValues();
-    hy_yxcs->setEnabled(app::hasRight(QStringLiteral("hygl"), 7));
-    hy_yxts->setEnabled(app::hasRight(QStringLiteral("hygl"), 7));
-    tJe->setEnabled(app::hasRight(QStringLiteral("hygl"), 6));
+    hy_yxcs->setEnabled(granted(Right::ChangeDaysVisits));
+    hy_yxts->setEnabled(granted(Right::ChangeDaysVisits));
+    tJe->setEnabled(granted(Right::ChangeCardPrice));
     hy_bh->clear();
     hy_name->clear();
     comJzfs->setCurrentIndex(0);

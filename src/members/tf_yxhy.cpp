@@ -1,5 +1,7 @@
 #include "members/tf_yxhy.h"
 
+#include "admin/core/rights.h"
+
 #include "members/core/prospects.h"
 #include "members/core/staff.h"
 
@@ -26,10 +28,6 @@
 #include <QVBoxLayout>
 
 namespace members {
-
-namespace {
-const QString rights = QStringLiteral("hyxf");
-}
 
 TF_Yxhy::TF_Yxhy(QWidget *parent) : ui::BaseDialog(parent)
 {
@@ -94,11 +92,13 @@ TF_Yxhy::TF_Yxhy(QWidget *parent) : ui::BaseDialog(parent)
 
 void TF_Yxhy::activate()
 {
-    btn_Add->setEnabled(app::hasRight(rights, 17));
-    btn_Modi->setEnabled(app::hasRight(rights, 18));
-    btn_Dele->setEnabled(app::hasRight(rights, 19));
-    btn_Export->setEnabled(app::hasRight(rights, 20));
-    btn_Prin->setEnabled(app::hasRight(rights, 20));
+    using admin::Right;
+    const auto granted = [](Right right) { return admin::granted(app::session().currentRole, right); };
+    btn_Add->setEnabled(granted(Right::AddProspect));
+    btn_Modi->setEnabled(granted(Right::ModifyProspect));
+    btn_Dele->setEnabled(granted(Right::DeleteProspect));
+    btn_Export->setEnabled(granted(Right::PrintProspects));
+    btn_Prin->setEnabled(granted(Right::PrintProspects));
     const QDate today = db::Clock::today();
     tdate11->setDate(QDate(today.year(), today.month(), 1));
     tdate12->setDate(today);

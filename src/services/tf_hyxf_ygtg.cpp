@@ -1,5 +1,7 @@
 #include "services/tf_hyxf_ygtg.h"
 
+#include "admin/core/rights.h"
+
 #include "app/core/session.h"
 #include "db/clock.h"
 #include "services/core/lockers.h"
@@ -72,7 +74,7 @@ bool TF_Hyxf_Ygtg::prepare(const QString &lockerSn)
     tznj->setText(fee.toFixed2());
     for (QWidget *w : {static_cast<QWidget *>(ygmsg), static_cast<QWidget *>(znjLabel), static_cast<QWidget *>(tznj)})
         w->setVisible(days > 0);
-    tznj->setEnabled(app::hasRight(QStringLiteral("hyxf"), 16));
+    tznj->setEnabled(admin::granted(app::session().currentRole, admin::Right::ChangeLateFee));
     btnSave->setFocus();
     return true;
 }

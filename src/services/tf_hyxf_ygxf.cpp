@@ -1,5 +1,7 @@
 #include "services/tf_hyxf_ygxf.h"
 
+#include "admin/core/rights.h"
+
 #include "app/core/session.h"
 #include "db/clock.h"
 #include "services/core/lockers.h"
@@ -111,7 +113,7 @@ bool TF_hyxf_Ygxf::prepare(const QString &hySn)
     tznj->setText(lateFee(app::session().params.cs_ygje, days).toFixed2());
     for (QWidget *w : {static_cast<QWidget *>(ygmsg), static_cast<QWidget *>(znjLabel), static_cast<QWidget *>(tznj)})
         w->setVisible(days > 0);
-    tznj->setEnabled(app::hasRight(QStringLiteral("hyxf"), 16));
+    tznj->setEnabled(admin::granted(app::session().currentRole, admin::Right::ChangeLateFee));
     yc_zj->setText(QStringLiteral("0"));
     yc_note->clear();
     chkPrin->setChecked(false);

@@ -111,6 +111,8 @@ void DatePair::set(const QDate &first, const QDate &last)
     to->setDate(last);
 }
 
+db::DayRange DatePair::days() const { return {from->date(), to->date()}; }
+
 void DatePair::thisMonth()
 {
     const QDate today = db::Clock::today();

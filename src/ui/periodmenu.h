@@ -1,4 +1,6 @@
 #pragma once
+#include "db/dayrange.h"
+
 #include <QDate>
 #include <QObject>
 #include <QPointer>
@@ -64,6 +66,8 @@ struct DatePair {
     PeriodMenu *menu = nullptr;
     void set(const QDate &first, const QDate &last);
     void thisMonth();  // the first day of this month to today
+    // The days the two boxes hold, as a period queries take.
+    db::DayRange days() const;
 };
 DatePair addDatePair(QHBoxLayout *row, const char *fromName, const char *toName, const char *menuName,
                      const QString &caption = QStringLiteral("查询日期："));

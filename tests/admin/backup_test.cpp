@@ -65,8 +65,8 @@ void fillLog(int rows)
 {
     db::Transaction t;
     for (int i = 0; i < rows; ++i)
-        db::execSql(QStringLiteral("insert into cy_log (log_time, a_name, log_note) values (?, ?, ?)"),
-                    {db::Clock::nowText(), QStringLiteral("admin"), QStringLiteral("填充记录 %1 ").arg(i).repeated(4)});
+        fixtureWrite(QStringLiteral("insert into cy_log (log_time, a_name, log_note) values (?, ?, ?)"),
+                     {db::Clock::nowText(), QStringLiteral("admin"), QStringLiteral("填充记录 %1 ").arg(i).repeated(4)});
     t.commit();
 }
 

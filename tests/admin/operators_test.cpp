@@ -26,13 +26,13 @@ protected:
     static int operatorCount() { return db::scalar(QStringLiteral("select count(*) from cy_admin")).toInt(); }
     static void addRole(const QString &sn, const QString &name)
     {
-        db::execSql(QStringLiteral("insert into cy_role (r_sn,r_name,hyxf,hygl,tjbb,spsz,xtsz) values (?,?,'1','1','1','1','1')"),
-                    {sn, name});
+        fixtureWrite(QStringLiteral("insert into cy_role (r_sn,r_name,hyxf,hygl,tjbb,spsz,xtsz) values (?,?,'1','1','1','1','1')"),
+                     {sn, name});
     }
     static void addOperator(const QString &sn, const QString &name, const QString &role, const QString &pwd = QString())
     {
-        db::execSql(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn,a_pwd) values (?,?,?,?)"),
-                    {sn, name, role, db::hashPassword(pwd)});
+        fixtureWrite(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn,a_pwd) values (?,?,?,?)"),
+                     {sn, name, role, db::hashPassword(pwd)});
     }
     static int operatorId(const QString &name)
     {
@@ -103,6 +103,7 @@ TEST_F(OperatorTest, AddStoresTheChosenRoleAndAHashedPassword)
     EXPECT_TRUE(db::verifyPassword(q.value(2).toString(), QStringLiteral("a-b1")));
     EXPECT_FALSE(db::verifyPassword(q.value(2).toString(), QStringLiteral("ab1")));
     EXPECT_TRUE(q.value(3).isNull());
+    q.finish();  // the next save is an action: no read may stay open over it
 
     // No password typed: the operator has none.
     dialog.show();
@@ -179,10 +180,10 @@ TEST_F(OperatorTest, OperatorWithBusinessCannotBeDeleted)
                                  QStringLiteral("cy_sjjl")};
     for (const QString &ledger : ledgers) {
         SCOPED_TRACE(ledger.toStdString());
-        db::execSql(QStringLiteral("delete from cy_admin where a_name<>'admin'"));
-        for (const QString &l : ledgers) db::execSql(QStringLiteral("delete from ") + l);
+        fixtureWrite(QStringLiteral("delete from cy_admin where a_name<>'admin'"));
+        for (const QString &l : ledgers) fixtureWrite(QStringLiteral("delete from ") + l);
         addOperator(QStringLiteral("100002"), QStringLiteral("bob"), QStringLiteral("100001"));
-        db::execSql(QStringLiteral("insert into %1 (a_name) values ('bob')").arg(ledger));
+        fixtureWrite(QStringLiteral("insert into %1 (a_name) values ('bob')").arg(ledger));
         ui::MessageRecorder messages;
         admin::TF_Admin list;
         list.show();
@@ -203,7 +204,7 @@ TEST_F(OperatorTest, DeleteChecksBusinessBeforeTheBuiltInOperator)
     child<QPushButton>(&list, "btnDel")->click();
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("系统管理员不能删除！")});
 
-    db::execSql(QStringLiteral("insert into cy_hyjfjl (a_name) values ('admin')"));
+    fixtureWrite(QStringLiteral("insert into cy_hyjfjl (a_name) values ('admin')"));
     messages.clear();
     child<QPushButton>(&list, "btnDel")->click();
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("该操作员已发生过业务，不能删除！")});
@@ -215,13 +216,13 @@ TEST_F(OperatorTest, BusinessBookedAfterTheQuestionStillRefusesTheDelete)
     addOperator(QStringLiteral("100002"), QStringLiteral("bob"), QStringLiteral("100001"));
     ASSERT_EQ(admin::operatorDeleteRefusal(QStringLiteral("bob"), QStringLiteral("100002")), QString());
     // Another desk books a payment under bob while the question is open.
-    db::execSql(QStringLiteral("insert into cy_hyjfjl (hy_sn,a_name) values ('100001','bob')"));
+    fixtureWrite(QStringLiteral("insert into cy_hyjfjl (hy_sn,a_name) values ('100001','bob')"));
     EXPECT_EQ(admin::deleteOperator(QStringLiteral("100002")),
               QStringLiteral("该操作员已发生过业务，不能删除！"));
     EXPECT_EQ(admin::deleteOperator(admin::adminOperatorSn), QStringLiteral("系统管理员不能删除！"));
     EXPECT_EQ(operatorCount(), 2);
 
-    db::execSql(QStringLiteral("delete from cy_hyjfjl"));
+    fixtureWrite(QStringLiteral("delete from cy_hyjfjl"));
     EXPECT_EQ(admin::deleteOperator(QStringLiteral("100002")), QString());
     EXPECT_EQ(operatorCount(), 1);
 }

@@ -25,8 +25,8 @@ protected:
     static int roleCount() { return db::scalar(QStringLiteral("select count(*) from cy_role")).toInt(); }
     static void addRole(const QString &sn, const QString &name, const QString &text)
     {
-        db::execSql(QStringLiteral("insert into cy_role (r_sn,r_name,hyxf,hygl,tjbb,spsz,xtsz) values (?,?,?,?,?,?,?)"),
-                    {sn, name, text, text, text, text, text});
+        fixtureWrite(QStringLiteral("insert into cy_role (r_sn,r_name,hyxf,hygl,tjbb,spsz,xtsz) values (?,?,?,?,?,?,?)"),
+                     {sn, name, text, text, text, text, text});
     }
     static int roleId(const QString &sn)
     {
@@ -63,7 +63,7 @@ TEST_F(RoleTest, OnlyCheckInTickedGivesGroupLengthStrings)
 TEST_F(RoleTest, StoredLongStringsLoadTickedAndSaveAtGroupLengths)
 {
     addRole(QStringLiteral("100002"), QStringLiteral("经理"), QString(32, QLatin1Char('1')));
-    db::execSql(QStringLiteral("update cy_role set xtsz='1111' where r_sn='100002'"));
+    fixtureWrite(QStringLiteral("update cy_role set xtsz='1111' where r_sn='100002'"));
     ui::MessageRecorder messages;
     admin::TF_Role_Sele dialog;
     dialog.setMode(admin::RoleEdit::Modify, roleId(QStringLiteral("100002")));
@@ -168,13 +168,13 @@ TEST_F(RoleTest, DeleteChecksInOrder)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        db::execSql(QStringLiteral("delete from cy_role where r_sn<>'100001'"));
-        db::execSql(QStringLiteral("delete from cy_admin where a_name<>'admin'"));
+        fixtureWrite(QStringLiteral("delete from cy_role where r_sn<>'100001'"));
+        fixtureWrite(QStringLiteral("delete from cy_admin where a_name<>'admin'"));
         addRole(QStringLiteral("100002"), QStringLiteral("前台"), QStringLiteral("1"));
-        db::execSql(QStringLiteral("update cy_admin set r_sn=? where a_name='admin'"), {c.adminRole});
+        fixtureWrite(QStringLiteral("update cy_admin set r_sn=? where a_name='admin'"), {c.adminRole});
         if (!c.operatorRole.isEmpty())
-            db::execSql(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn) values ('100002','bob',?)"),
-                        {c.operatorRole});
+            fixtureWrite(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn) values ('100002','bob',?)"),
+                         {c.operatorRole});
         ui::MessageRecorder messages;
         admin::TF_Role list;
         list.show();

@@ -18,7 +18,7 @@ class ScreenLockTest : public DbTest {
 protected:
     static void setPassword(const QString &typed)
     {
-        db::execSql(QStringLiteral("update cy_admin set a_pwd=? where a_name='admin'"), {db::hashPassword(typed)});
+        fixtureWrite(QStringLiteral("update cy_admin set a_pwd=? where a_name='admin'"), {db::hashPassword(typed)});
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(ScreenLockTest, WrongPasswordEscAndCloseKeepItLocked)
 
 TEST_F(ScreenLockTest, EmptyPasswordUnlocksWithAnEmptyBox)
 {
-    db::execSql(QStringLiteral("update cy_admin set a_pwd=NULL where a_name='admin'"));
+    fixtureWrite(QStringLiteral("update cy_admin set a_pwd=NULL where a_name='admin'"));
     admin::TF_Xtsd lock;
     lock.show();
     child<QPushButton>(&lock, "btnOK")->click();

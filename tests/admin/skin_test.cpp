@@ -127,7 +127,7 @@ TEST_F(SkinTest, MissingSkinFileKeepsTheLook)
 
 TEST_F(SkinTest, PreviewDoesNotStoreAndConfirmStores)
 {
-    db::execSql(QStringLiteral("update cy_skin set skin_name=?"), {QStringLiteral("Pumpkin")});
+    fixtureWrite(QStringLiteral("update cy_skin set skin_name=?"), {QStringLiteral("Pumpkin")});
     admin::TF_Skin dialog;
     dialog.show();
     auto *list = child<QComboBox>(&dialog, "comSkin");
@@ -153,7 +153,7 @@ TEST_F(SkinTest, PreviewDoesNotStoreAndConfirmStores)
 
 TEST_F(SkinTest, StoringAddsTheRowWhenTheDatabaseHasNone)
 {
-    db::execSql(QStringLiteral("delete from cy_skin"));
+    fixtureWrite(QStringLiteral("delete from cy_skin"));
     admin::TF_Skin dialog;
     dialog.show();
     EXPECT_EQ(child<QComboBox>(&dialog, "comSkin")->currentIndex(), -1);
@@ -168,7 +168,7 @@ TEST_F(SkinTest, StoredSkinIsAppliedByOneCall)
     app::storeSkin(QStringLiteral("Coffee"));
     EXPECT_TRUE(app::applyStoredSkin());
     EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("Coffee")));
-    db::execSql(QStringLiteral("delete from cy_skin"));
+    fixtureWrite(QStringLiteral("delete from cy_skin"));
     EXPECT_FALSE(app::applyStoredSkin());
 }
 

@@ -35,7 +35,7 @@ protected:
 
 TEST_F(XtcsTest, ActivationShowsTheStoredSettings)
 {
-    db::execSql(QStringLiteral("update cy_xtcs set cs_ygje=125000"));
+    fixtureWrite(QStringLiteral("update cy_xtcs set cs_ygje=125000"));
     admin::TF_Xtcs dialog;
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("系统设置"));
@@ -180,7 +180,7 @@ TEST_F(XtcsTest, CompanyPageValidatesAndCreatesAMissingRow)
     EXPECT_EQ(messages.shown, QStringList{QStringLiteral("公司信息必须填写！")});
     EXPECT_EQ(db::getScalar(QStringLiteral("select c_jc from cy_company")), QStringLiteral("澄川公司"));
 
-    db::execSql(QStringLiteral("delete from cy_company"));
+    fixtureWrite(QStringLiteral("delete from cy_company"));
     child<QLineEdit>(&dialog, "tname")->setText(QStringLiteral(" 莲花瑜伽有限公司 "));
     child<QLineEdit>(&dialog, "tjc")->setText(QStringLiteral("莲花瑜伽"));
     child<QLineEdit>(&dialog, "ttele")->setText(QStringLiteral("010-1234"));
@@ -194,7 +194,7 @@ TEST_F(XtcsTest, CompanyPageValidatesAndCreatesAMissingRow)
 
 TEST_F(XtcsTest, ZeroingStockKeepsTheGoods)
 {
-    db::execSql(QStringLiteral("insert into cy_goods (g_sn,g_name,g_kc) values ('1001','矿泉水',120000)"));
+    fixtureWrite(QStringLiteral("insert into cy_goods (g_sn,g_name,g_kc) values ('1001','矿泉水',120000)"));
     ui::MessageRecorder messages;
     admin::TF_Xtcs dialog;
     dialog.show();
@@ -209,9 +209,9 @@ TEST_F(XtcsTest, ZeroingStockKeepsTheGoods)
 TEST_F(XtcsTest, SelectAllCoversTheMemberSideAndGoodsTickedByHand)
 {
     addMember(TestMember().sn(QStringLiteral("100001")));
-    db::execSql(QStringLiteral("insert into cy_hysk (hy_sn) values ('100001')"));
-    db::execSql(QStringLiteral("insert into cy_goods (g_sn,g_name) values ('1001','矿泉水')"));
-    db::execSql(QStringLiteral("insert into cy_user (u_sn,u_name) values ('100002','小李')"));
+    fixtureWrite(QStringLiteral("insert into cy_hysk (hy_sn) values ('100001')"));
+    fixtureWrite(QStringLiteral("insert into cy_goods (g_sn,g_name) values ('1001','矿泉水')"));
+    fixtureWrite(QStringLiteral("insert into cy_user (u_sn,u_name) values ('100002','小李')"));
     ui::MessageRecorder messages;
     admin::TF_Xtcs dialog;
     dialog.show();
@@ -241,8 +241,8 @@ TEST_F(XtcsTest, SelectAllCoversTheMemberSideAndGoodsTickedByHand)
 
 TEST_F(XtcsTest, OnlyAdminMayInitialise)
 {
-    db::execSql(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn) values ('100002','bob','100001')"));
-    db::execSql(QStringLiteral("update cy_xtcs set cs_hytx=7"));
+    fixtureWrite(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn) values ('100002','bob','100001')"));
+    fixtureWrite(QStringLiteral("update cy_xtcs set cs_hytx=7"));
     app::session().currentOperator = QStringLiteral("bob");
     ui::MessageRecorder messages;
     admin::TF_Xtcs dialog;

@@ -83,8 +83,8 @@ TEST_F(LoginTest, WrongPasswordIsRefusedAndTheBoxEmptied)
 TEST_F(LoginTest, PasswordsWithQuotesAndDashesMatchWhenTypedTheSameWay)
 {
     const QString password = QStringLiteral("a'b-(c)");
-    db::execSql(QStringLiteral("insert into cy_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values ('100002', '小王', '100001', ?, 0)"),
-                {db::hashPassword(password)});
+    fixtureWrite(QStringLiteral("insert into cy_admin (a_sn, a_name, r_sn, a_pwd, a_zreoje) values ('100002', '小王', '100001', ?, 0)"),
+                 {db::hashPassword(password)});
     ui::MessageRecorder messages;
     app::TF_Login dialog;
     logIn(dialog, QStringLiteral("小王"), QStringLiteral("a'b-c"));

@@ -55,8 +55,8 @@ TEST_F(CopyTest, AClubCopiedAwayAndBackIsTheSameClub)
     addMember(TestMember().cardNo(QStringLiteral("aB-02")).set("hy_note", QVariant()));
     const QString gone = addMember();
     const qint64 goneId = db::scalar(QStringLiteral("select id from cy_hyxx where hy_sn=?"), {gone}).toLongLong();
-    db::execSql(QStringLiteral("delete from cy_hyxx where hy_sn=?"), {gone});
-    db::execSql(QStringLiteral("update cy_skin set skin_name='Black'"));
+    fixtureWrite(QStringLiteral("delete from cy_hyxx where hy_sn=?"), {gone});
+    fixtureWrite(QStringLiteral("update cy_skin set skin_name='Black'"));
     db::closeDatabase();
     ASSERT_TRUE(db::openConnection(dbPath(), Club).ok);
 
@@ -92,8 +92,8 @@ TEST_F(CopyTest, ADifferenceIsNamedByTableAndColumn)
     ASSERT_TRUE(db::openConnection(dbPath(), Club).ok);
     ASSERT_TRUE(db::openDatabase(anotherDatabase()).ok);
     db::copyClub(Club, mainConnection());
-    db::execSql(QStringLiteral("update cy_hyxx set hy_zhje=hy_zhje+1"));
-    db::execSql(QStringLiteral("update cy_hyxx set hy_name=hy_name||'x'"));
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_zhje=hy_zhje+1"));
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_name=hy_name||'x'"));
     EXPECT_EQ(db::compareClubs(Club, mainConnection()),
               QStringList({QStringLiteral("cy_hyxx.hy_name: 8 <> 9"), QStringLiteral("cy_hyxx.hy_zhje: 50000 <> 50001")}));
 }

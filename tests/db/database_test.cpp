@@ -37,8 +37,8 @@ TEST(Database, AnExistingFileIsNeverChangedAtStart)
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/jsf.db");
     ASSERT_TRUE(db::openDatabase(path).ok);
-    db::execSql(QStringLiteral("drop table cy_yxhy"));
-    db::execSql(QStringLiteral("update cy_company set c_jc='我的会所'"));
+    fixtureWrite(QStringLiteral("drop table cy_yxhy"));
+    fixtureWrite(QStringLiteral("update cy_company set c_jc='我的会所'"));
     db::closeDatabase();
 
     const db::OpenResult again = db::openDatabase(path);

@@ -59,8 +59,8 @@ TEST_F(ErrorKindTest, EngineErrorsOnTheConnectionCarryTheirKind)
          [] {
              const int pages = db::scalar(QStringLiteral("PRAGMA page_count")).toInt();
              db::execSql(QStringLiteral("PRAGMA max_page_count=%1").arg(pages));
-             db::execSql(QStringLiteral("insert into cy_log (log_time,a_name,log_note) values ('','',?)"),
-                         {QString(200000, QLatin1Char('x'))});
+             fixtureWrite(QStringLiteral("insert into cy_log (log_time,a_name,log_note) values ('','',?)"),
+                          {QString(200000, QLatin1Char('x'))});
          },
          Kind::DiskFull, "full"},
         {"writing is not allowed",
@@ -74,7 +74,7 @@ TEST_F(ErrorKindTest, EngineErrorsOnTheConnectionCarryTheirKind)
          "no such table: cy_nothing"},
         {"a key stored twice",
          [] {
-             db::execSql(QStringLiteral("insert into cy_role (r_sn,r_name) values ('100001','again')"));
+             fixtureWrite(QStringLiteral("insert into cy_role (r_sn,r_name) values ('100001','again')"));
          },
          Kind::Other, "UNIQUE"},
     };
@@ -154,7 +154,7 @@ TEST_F(ErrorKindTest, ServerErrorsCarryTheirKind)
          "\"cy_nothing\" does not exist"},
         {"a key stored twice",
          [] {
-             db::execSql(QStringLiteral("insert into cy_role (r_sn,r_name) values ('100001','again')"));
+             fixtureWrite(QStringLiteral("insert into cy_role (r_sn,r_name) values ('100001','again')"));
          },
          Kind::Other, "duplicate key"},
     };
@@ -196,8 +196,8 @@ TEST(ErrorKindFiles, AFileThatIsNoDatabaseOrIsDamaged)
     // A club whose member pages were overwritten.
     const QString damaged = dir.path() + QStringLiteral("/damaged.db");
     ASSERT_TRUE(db::openDatabase(damaged).ok);
-    db::execSql(QStringLiteral("create table filler (x)"));
-    for (int i = 0; i < 50; ++i) db::execSql(QStringLiteral("insert into filler values (?)"), {QString(500, QLatin1Char('y'))});
+    fixtureWrite(QStringLiteral("create table filler (x)"));
+    for (int i = 0; i < 50; ++i) fixtureWrite(QStringLiteral("insert into filler values (?)"), {QString(500, QLatin1Char('y'))});
     const int root = db::scalar(QStringLiteral("select rootpage from sqlite_master where name='filler'")).toInt();
     const int pageSize = db::scalar(QStringLiteral("PRAGMA page_size")).toInt();
     db::closeDatabase();

@@ -70,7 +70,7 @@ TEST_F(Numbers, TwoConnectionsNeverGetTheSameRunningNumber)
                 db::Transaction transaction;
                 const QString sn = db::getNextSn(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"));
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                db::execSql(QStringLiteral("insert into cy_jsxq (js_sn, js_name) values (?, ?)"), {sn, name});
+                fixtureWrite(QStringLiteral("insert into cy_jsxq (js_sn, js_name) values (?, ?)"), {sn, name});
                 transaction.commit();
                 desk.numbers << sn;
             }
@@ -128,8 +128,8 @@ TEST_F(Numbers, AKeyIsStoredOnce)
         const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
                                    .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         const int before = count(QStringLiteral("select count(*) from %1").arg(table));
-        db::execSql(insert, c.first);
-        EXPECT_THROW(db::execSql(insert, c.second), db::DbError);
+        fixtureWrite(insert, c.first);
+        EXPECT_THROW(fixtureWrite(insert, c.second), db::DbError);
         EXPECT_EQ(count(QStringLiteral("select count(*) from %1").arg(table)), before + 1);
     }
 }
@@ -138,12 +138,12 @@ TEST_F(Numbers, LedgerKeysAndMissingKeysRepeat)
 {
     // The lines of one receipt share its document number.
     for (int line = 0; line < 2; ++line)
-        db::execSql(QStringLiteral("insert into cy_jhd (gl_djh, g_sn) values ('CJ260315010001', ?)"), {line});
+        fixtureWrite(QStringLiteral("insert into cy_jhd (gl_djh, g_sn) values ('CJ260315010001', ?)"), {line});
     EXPECT_EQ(count(QStringLiteral("select count(*) from cy_jhd where gl_djh='CJ260315010001'")), 2);
     // Members without card number, classes not yet coded.
     for (int i = 0; i < 2; ++i) {
-        db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn) values (?)"), {QString::number(300001 + i)});
-        db::execSql(QStringLiteral("insert into cy_goodsclass (gc_cid, gc_pid) values (?, 1)"), {20 + i});
+        fixtureWrite(QStringLiteral("insert into cy_hyxx (hy_sn) values (?)"), {QString::number(300001 + i)});
+        fixtureWrite(QStringLiteral("insert into cy_goodsclass (gc_cid, gc_pid) values (?, 1)"), {20 + i});
     }
     EXPECT_EQ(count(QStringLiteral("select count(*) from cy_hyxx where hy_bh is null")), 2);
     EXPECT_EQ(count(QStringLiteral("select count(*) from cy_goodsclass where gc_sn is null")), 3);  // and the root

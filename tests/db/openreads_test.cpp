@@ -56,8 +56,8 @@ TEST_F(OpenReadTest, InsideATransactionReadsAndWritesMix)
     db::Transaction transaction;
     QSqlQuery rows = db::exec(QStringLiteral("select log_note from cy_log order by id"));
     while (rows.next())
-        db::execSql(QStringLiteral("insert into cy_jsxq (js_sn,js_name) values (?,?)"),
-                    {rows.value(0).toString(), QStringLiteral("需求")});
+        fixtureWrite(QStringLiteral("insert into cy_jsxq (js_sn,js_name) values (?,?)"),
+                     {rows.value(0).toString(), QStringLiteral("需求")});
     transaction.commit();
     EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_jsxq where js_name='需求'")).toInt(), 3);
 }

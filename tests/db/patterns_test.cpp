@@ -10,8 +10,8 @@ class PatternTest : public DbTest {};
 TEST_F(PatternTest, TypedWildcardsFindOnlyRowsContainingThem)
 {
     for (const char *note : {"a_b", "ab", "50%", "500", "c\\d", "cd"})
-        db::execSql(QStringLiteral("insert into cy_log (log_time,a_name,log_note) values ('','',?)"),
-                    {QString::fromLatin1(note)});
+        fixtureWrite(QStringLiteral("insert into cy_log (log_time,a_name,log_note) values ('','',?)"),
+                     {QString::fromLatin1(note)});
     struct Case {
         const char *typed;
         const char *anywhere;  // the notes containing it, in id order

@@ -52,11 +52,11 @@ protected:
     static void insertValues(const QString &table, const QString &column, const QStringList &values)
     {
         for (const QString &value : values)
-            db::execSql(QStringLiteral("insert into %1 (%2) values (?)").arg(table, column), {value});
+            fixtureWrite(QStringLiteral("insert into %1 (%2) values (?)").arg(table, column), {value});
     }
     static void addMember(const QString &sn, const QString &cardNo)
     {
-        db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn, hy_bh) values (?, ?)"), {sn, cardNo});
+        fixtureWrite(QStringLiteral("insert into cy_hyxx (hy_sn, hy_bh) values (?, ?)"), {sn, cardNo});
     }
 };
 
@@ -80,7 +80,7 @@ TEST_F(Routines, GetNextSnFollowsTheNumericMaximum)
         {"only stray values", "cy_jsxq", "js_sn", {"abc", ""}, "100001"},
     };
     for (const SnCase &c : cases) {
-        db::execSql(QStringLiteral("delete from cy_jsxq"));
+        fixtureWrite(QStringLiteral("delete from cy_jsxq"));
         insertValues(QString::fromLatin1(c.table), QString::fromLatin1(c.column), c.stored);
         EXPECT_EQ(nextSn(QString::fromLatin1(c.table), QString::fromLatin1(c.column)).toStdString(), c.next)
             << c.name;
@@ -89,7 +89,7 @@ TEST_F(Routines, GetNextSnFollowsTheNumericMaximum)
 
 TEST_F(Routines, GetNextSnNeverHandsOutANumberTwice)
 {
-    db::execSql(QStringLiteral("delete from cy_jsxq"));
+    fixtureWrite(QStringLiteral("delete from cy_jsxq"));
     insertValues(QStringLiteral("cy_jsxq"), QStringLiteral("js_sn"), {QStringLiteral("999998")});
     QStringList issued;
     for (int i = 0; i < 4; ++i) {
@@ -175,8 +175,8 @@ class ClassCodes : public Routines {
 protected:
     static void addClass(int cid, int pid, const QString &name, const QString &code = QString())
     {
-        db::execSql(QStringLiteral("insert into cy_goodsclass (gc_sn, gc_name, gc_pid, gc_cid) values (?, ?, ?, ?)"),
-                    {code.isNull() ? QVariant() : QVariant(code), name, pid, cid});
+        fixtureWrite(QStringLiteral("insert into cy_goodsclass (gc_sn, gc_name, gc_pid, gc_cid) values (?, ?, ?, ?)"),
+                     {code.isNull() ? QVariant() : QVariant(code), name, pid, cid});
     }
     static QString field(int cid, const char *column)
     {
@@ -249,8 +249,8 @@ TEST_F(ClassCodes, RenameSetsNameAndShortCode)
 
 TEST_F(Routines, HasRightReadsOneCharacterOfTheRole)
 {
-    db::execSql(QStringLiteral("insert into cy_role (r_sn, r_name, hyxf, hygl, tjbb, spsz, xtsz) "
-                               "values ('100002', '前台', '10', '01x', '', null, '1')"));
+    fixtureWrite(QStringLiteral("insert into cy_role (r_sn, r_name, hyxf, hygl, tjbb, spsz, xtsz) "
+                                "values ('100002', '前台', '10', '01x', '', null, '1')"));
     struct Case {
         const char *role, *column;
         int position;
@@ -284,7 +284,7 @@ TEST_F(Routines, WriteLogAppendsTheMomentOperatorAndNote)
 TEST_F(Routines, ClearTempSalesRemovesOnlyTheOperatorsLines)
 {
     for (const char *op : {"admin", "admin", "前台甲"})
-        db::execSql(QStringLiteral("insert into cy_tempspxf (g_sn, a_name) values ('000000', ?)"), {u8(op)});
+        fixtureWrite(QStringLiteral("insert into cy_tempspxf (g_sn, a_name) values ('000000', ?)"), {u8(op)});
     db::clearTempSales(u8("admin"));
     EXPECT_EQ(db::getScalar(QStringLiteral("select count(*) from cy_tempspxf where a_name='admin'")), u8("0"));
     EXPECT_EQ(db::getScalar(QStringLiteral("select count(*) from cy_tempspxf")), u8("1"));
@@ -301,7 +301,7 @@ TEST_F(Routines, GetImportFieldMatchesCaptionAndTable)
 TEST_F(Routines, DropTableIfExistsPassesOverAMissingTable)
 {
     EXPECT_NO_THROW(db::dropTableIfExists(QStringLiteral("cy_nosuchtable")));
-    db::execSql(QStringLiteral("create table cy_scratch (x INTEGER)"));
+    fixtureWrite(QStringLiteral("create table cy_scratch (x INTEGER)"));
     db::dropTableIfExists(QStringLiteral("cy_scratch"));
     EXPECT_FALSE(db::tableExists(QStringLiteral("cy_scratch")));
 }
@@ -339,8 +339,8 @@ TEST_F(Routines, LoadParametersReadsTheSeedSettings)
 
 TEST_F(Routines, LoadParametersTurnsBackupSwitchesIntoOne)
 {
-    db::execSql(QStringLiteral("insert into cy_backup (back_auto, back_sj, back_path, back_exit) values (-1, 2, '/tmp', 0)"));
-    db::execSql(QStringLiteral("update cy_xtcs set cs_ygje=?, cs_mfje=20"), {db::Money::fromInt(5).toDb()});
+    fixtureWrite(QStringLiteral("insert into cy_backup (back_auto, back_sj, back_path, back_exit) values (-1, 2, '/tmp', 0)"));
+    fixtureWrite(QStringLiteral("update cy_xtcs set cs_ygje=?, cs_mfje=20"), {db::Money::fromInt(5).toDb()});
     const db::Parameters p = db::loadParameters();
     EXPECT_EQ(p.back_auto, u8("1"));
     EXPECT_EQ(p.back_exit, u8("False"));
@@ -352,7 +352,7 @@ TEST_F(Routines, LoadParametersTurnsBackupSwitchesIntoOne)
 TEST_F(Routines, LoadParametersLeavesValuesOfEmptyTablesEmpty)
 {
     for (const char *table : {"cy_company", "cy_xtcs", "cy_printset"})
-        db::execSql(QStringLiteral("delete from %1").arg(QLatin1String(table)));
+        fixtureWrite(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     const db::Parameters p = db::loadParameters();
     for (const QString &value : {p.companyName, p.companyTele, p.companyAddress, p.companyShort, p.cs_lkcxs,
                                  p.cs_mhcx, p.cs_qcxx, p.cs_mfje, p.cs_jsrjf, p.cs_dhjf, p.cs_dhts, p.cs_srtx,
@@ -389,14 +389,14 @@ protected:
             {"100009", 0, "2027-01-01", "A3", "2026-03-01"},  // rental ended earlier
         };
         for (const auto &m : members)
-            db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn, hy_status, hy_dqrq, yg_sn, yc_end) "
-                                       "values (?, ?, ?, ?, ?)"),
-                        {u8(m.sn), m.status, m.expiry ? QVariant(u8(m.expiry)) : QVariant(), u8(m.locker),
-                         u8(m.rentalEnd)});
+            fixtureWrite(QStringLiteral("insert into cy_hyxx (hy_sn, hy_status, hy_dqrq, yg_sn, yc_end) "
+                                        "values (?, ?, ?, ?, ?)"),
+                         {u8(m.sn), m.status, m.expiry ? QVariant(u8(m.expiry)) : QVariant(), u8(m.locker),
+                          u8(m.rentalEnd)});
         for (const char *locker : {"A1", "A2", "A3"})
-            db::execSql(QStringLiteral("insert into cy_ygxx (yg_sn, yg_name, yg_zt) values (?, ?, 1)"),
-                        {u8(locker), u8(locker)});
-        db::execSql(QStringLiteral("insert into cy_ygxx (yg_sn, yg_name, yg_zt) values ('A4', 'A4', 2)"));
+            fixtureWrite(QStringLiteral("insert into cy_ygxx (yg_sn, yg_name, yg_zt) values (?, ?, 1)"),
+                         {u8(locker), u8(locker)});
+        fixtureWrite(QStringLiteral("insert into cy_ygxx (yg_sn, yg_name, yg_zt) values ('A4', 'A4', 2)"));
     }
     static QString status(const char *sn)
     {

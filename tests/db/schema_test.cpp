@@ -10,7 +10,6 @@
 
 namespace {
 
-using db::execSql;
 using db::getScalar;
 
 class SchemaTest : public DbTest {};
@@ -248,14 +247,14 @@ TEST_F(SchemaTest, BuildsTheFortyTablesWithTheirColumnsInOrder)
                                    : QStringLiteral("insert into %1 (%2) values (%3)")
                                          .arg(table, textColumns.join(','), marks.join(','));
         const QVariantList values(textColumns.size(), QStringLiteral("Abc"));
-        execSql(insert, values);
+        fixtureWrite(insert, values);
         const qlonglong first = getScalar("select max(id) from " + table).toLongLong();
         for (const QString &name : textColumns) {
             EXPECT_EQ(getScalar(QStringLiteral("select count(*) from %1 where %2 = 'aBC'").arg(table, name)), "1")
                 << name.toStdString();
         }
-        execSql("delete from " + table + " where id = ?", {first});
-        execSql(insert, values);
+        fixtureWrite("delete from " + table + " where id = ?", {first});
+        fixtureWrite(insert, values);
         EXPECT_GT(getScalar("select max(id) from " + table).toLongLong(), first);
     }
     EXPECT_EQ(described, built);
@@ -272,10 +271,10 @@ struct SeedRows {
 TEST_F(SchemaTest, InitialiseLeavesOnlyTheSeedRows)
 {
     // Whatever the database held before is gone afterwards.
-    execSql("insert into cy_backup (back_auto, back_sj, back_path, back_exit) values (-1, 2, '/tmp', -1)");
-    execSql("insert into cy_hyxx (hy_sn, hy_bh, hy_name) values ('100001', 'HY100001', 'x')");
-    execSql("update cy_xtcs set cs_mfje = 99");
-    execSql("insert into cy_dw (dw_sn, dw_name) values ('1007', 'y')");
+    fixtureWrite("insert into cy_backup (back_auto, back_sj, back_path, back_exit) values (-1, 2, '/tmp', -1)");
+    fixtureWrite("insert into cy_hyxx (hy_sn, hy_bh, hy_name) values ('100001', 'HY100001', 'x')");
+    fixtureWrite("update cy_xtcs set cs_mfje = 99");
+    fixtureWrite("insert into cy_dw (dw_sn, dw_name) values ('1007', 'y')");
     db::initialiseDatabase();
 
     const QString rights(32, '1');
@@ -332,12 +331,12 @@ TEST_F(SchemaTest, InitialiseLeavesOnlyTheSeedRows)
 
 TEST_F(SchemaTest, RecreateRebuildsOneTableWithItsSeedAndKeepsTheOthers)
 {
-    execSql("delete from cy_dw where dw_sn = '1003'");
-    execSql("insert into cy_dw (dw_sn, dw_name) values ('1007', '桶')");
-    execSql("insert into cy_goodsclass (gc_sn, gc_name, gc_pid, gc_cid) values ('1013', 'x', 1, 4)");
-    execSql("delete from cy_goodsclass where gc_cid > 1");
-    execSql("insert into cy_hyxx (hy_sn, hy_bh, hy_name) values ('100001', 'HY100001', '王五')");
-    execSql("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
+    fixtureWrite("delete from cy_dw where dw_sn = '1003'");
+    fixtureWrite("insert into cy_dw (dw_sn, dw_name) values ('1007', '桶')");
+    fixtureWrite("insert into cy_goodsclass (gc_sn, gc_name, gc_pid, gc_cid) values ('1013', 'x', 1, 4)");
+    fixtureWrite("delete from cy_goodsclass where gc_cid > 1");
+    fixtureWrite("insert into cy_hyxx (hy_sn, hy_bh, hy_name) values ('100001', 'HY100001', '王五')");
+    fixtureWrite("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
 
     db::recreateTable("cy_dw");
     db::recreateTable("cy_goodsclass");
@@ -350,7 +349,7 @@ TEST_F(SchemaTest, RecreateRebuildsOneTableWithItsSeedAndKeepsTheOthers)
     EXPECT_EQ(rowsOf("cy_hyxx", "hy_sn, hy_name"), QStringList({"100001|王五"}));
 
     // A missing table is simply built.
-    execSql("drop table cy_jsxq");
+    fixtureWrite("drop table cy_jsxq");
     db::recreateTable("cy_jsxq");
     EXPECT_EQ(columnsOf("cy_jsxq").size(), 3);
 
@@ -396,13 +395,13 @@ TEST_F(SchemaTest, LookupsAndPeriodFiltersUseAnIndex)
 
 TEST_F(SchemaTest, FailedRecreateLeavesTheTableAsItWas)
 {
-    execSql("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
+    fixtureWrite("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
     // Something else holds the name of one of the table's indexes, so the
     // rebuild fails after the old table was dropped.
     const QString index = db::indexesOfTable("cy_hysk").value(0);
     ASSERT_FALSE(index.isEmpty());
-    execSql("drop index " + index);
-    execSql("create table " + index + " (x INTEGER)");
+    fixtureWrite("drop index " + index);
+    fixtureWrite("create table " + index + " (x INTEGER)");
 
     try {
         db::recreateTable("cy_hysk");
@@ -413,20 +412,20 @@ TEST_F(SchemaTest, FailedRecreateLeavesTheTableAsItWas)
     EXPECT_EQ(rowsOf("cy_hysk", "hy_sn, hs_rq"), QStringList({"100001|2026-03-15 09:00:00"}));
 
     // No transaction is left open: the next rebuild goes through.
-    execSql("drop table " + index);
+    fixtureWrite("drop table " + index);
     db::recreateTable("cy_hysk");
     EXPECT_EQ(rowCount("cy_hysk"), 0);
 }
 
 TEST_F(SchemaTest, FailedInitialiseLeavesTheDatabaseAsItWas)
 {
-    execSql("update cy_company set c_name = '阳光瑜伽馆'");
-    execSql("delete from cy_dw where dw_sn = '1006'");
-    execSql("insert into cy_hyxx (hy_sn, hy_bh, hy_name) values ('100001', 'HY100001', '王五')");
-    execSql("update cy_printset set pp_dyzlx = '58mm'");
+    fixtureWrite("update cy_company set c_name = '阳光瑜伽馆'");
+    fixtureWrite("delete from cy_dw where dw_sn = '1006'");
+    fixtureWrite("insert into cy_hyxx (hy_sn, hy_bh, hy_name) values ('100001', 'HY100001', '王五')");
+    fixtureWrite("update cy_printset set pp_dyzlx = '58mm'");
     // A view in place of the next-to-last table stops the rebuild late.
-    execSql("drop table cy_yxhy");
-    execSql("create view cy_yxhy as select 1 as yx_name");
+    fixtureWrite("drop table cy_yxhy");
+    fixtureWrite("create view cy_yxhy as select 1 as yx_name");
 
     try {
         db::initialiseDatabase();
@@ -439,7 +438,7 @@ TEST_F(SchemaTest, FailedInitialiseLeavesTheDatabaseAsItWas)
     EXPECT_EQ(rowCount("cy_hyxx"), 1);
     EXPECT_EQ(getScalar("select pp_dyzlx from cy_printset"), "58mm");
 
-    execSql("drop view cy_yxhy");
+    fixtureWrite("drop view cy_yxhy");
     db::initialiseDatabase();
     EXPECT_EQ(getScalar("select c_name from cy_company"), "澄川信息技术有限公司");
     EXPECT_EQ(rowCount("cy_dw"), 6);
@@ -450,17 +449,17 @@ TEST_F(SchemaTest, FailedInitialiseLeavesTheDatabaseAsItWas)
 TEST_F(SchemaTest, TheSkinRowOutlivesInitialisation)
 {
     EXPECT_EQ(rowsOf("cy_skin", "skin_name"), QStringList({db::defaultSkinName()}));
-    execSql("update cy_skin set skin_name = 'Coffee'");
+    fixtureWrite("update cy_skin set skin_name = 'Coffee'");
     db::initialiseDatabase();
     EXPECT_EQ(rowsOf("cy_skin", "skin_name"), QStringList({"Coffee"}));
 
     // A stored skin is kept; a missing table or row gets the default, once.
     db::ensureSkinTable();
     EXPECT_EQ(rowsOf("cy_skin", "skin_name"), QStringList({"Coffee"}));
-    execSql("delete from cy_skin");
+    fixtureWrite("delete from cy_skin");
     db::ensureSkinTable();
     EXPECT_EQ(rowsOf("cy_skin", "skin_name"), QStringList({db::defaultSkinName()}));
-    execSql("drop table cy_skin");
+    fixtureWrite("drop table cy_skin");
     db::ensureSkinTable();
     db::ensureSkinTable();
     EXPECT_EQ(rowsOf("cy_skin", "skin_name"), QStringList({db::defaultSkinName()}));
@@ -470,11 +469,11 @@ TEST_F(SchemaTest, TheSkinRowOutlivesInitialisation)
 // rows untouched; a club that has every index opens as it is.
 TEST_F(SchemaTest, OpeningAClubBuildsTheIndexesItLacks)
 {
-    execSql("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
+    fixtureWrite("insert into cy_hysk (hy_sn, hs_rq) values ('100001', '2026-03-15 09:00:00')");
     const QStringList all = db::indexesOfTable("cy_hysk");
     ASSERT_GE(all.size(), 2);
-    execSql("drop index " + all.at(0));
-    execSql("drop index " + all.at(1));
+    fixtureWrite("drop index " + all.at(0));
+    fixtureWrite("drop index " + all.at(1));
 
     db::closeDatabase();
     ASSERT_TRUE(db::openDatabase(dbPath()).ok);

@@ -12,11 +12,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("delete from cy_dw"));
+        fixtureWrite(QStringLiteral("delete from cy_dw"));
         int code = 1000;
         for (const char *name : {"b", "A", "Äpfel", "a", "äpfel", "B", "_x", "Zz", "会员", "yz"})
-            db::execSql(QStringLiteral("insert into cy_dw (dw_sn, dw_name) values (?, ?)"),
-                        {QString::number(++code), QString::fromUtf8(name)});
+            fixtureWrite(QStringLiteral("insert into cy_dw (dw_sn, dw_name) values (?, ?)"),
+                         {QString::number(++code), QString::fromUtf8(name)});
     }
     static QString matching(const QString &condition, const QString &value)
     {
@@ -64,11 +64,11 @@ TEST_F(TextCase, OrderPutsLettersOfEitherCaseTogether)
 
 TEST_F(TextCase, AUniqueKeyRefusesTheSameCodeInAnotherCase)
 {
-    db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('Ab', 'one')"));
-    EXPECT_THROW(db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('aB', 'two')")),
+    fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('Ab', 'one')"));
+    EXPECT_THROW(fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('aB', 'two')")),
                  db::DbError);
-    EXPECT_NO_THROW(db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('Äb', 'three')")));
-    EXPECT_NO_THROW(db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('äb', 'four')")));
+    EXPECT_NO_THROW(fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('Äb', 'three')")));
+    EXPECT_NO_THROW(fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn, hk_name) values ('äb', 'four')")));
 }
 
 }  // namespace

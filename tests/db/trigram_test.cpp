@@ -96,13 +96,13 @@ TEST_F(Trigram, IndexFollowsChangedAddedAndDeletedCardNumbers)
 {
     const QStringList key{QStringLiteral("777")};
     EXPECT_TRUE(indexed(key)->isEmpty());
-    db::execSql(QStringLiteral("update cy_hyxx set hy_bh='N7770' where hy_bh='AB1234'"));
-    db::execSql(QStringLiteral("update cy_hyxx set hy_name='改名' where hy_bh='N7770'"));
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_bh='N7770' where hy_bh='AB1234'"));
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_name='改名' where hy_bh='N7770'"));
     const QString added = addMember(TestMember().cardNo(QStringLiteral("M777")));
     EXPECT_EQ(indexed(key)->size(), 2);
     EXPECT_EQ(*indexed(key), scanned(key));
-    db::execSql(QStringLiteral("delete from cy_hyxx where hy_sn=?"), {added});
-    db::execSql(QStringLiteral("update cy_hyxx set hy_bh='AB1234' where hy_bh='N7770'"));
+    fixtureWrite(QStringLiteral("delete from cy_hyxx where hy_sn=?"), {added});
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_bh='AB1234' where hy_bh='N7770'"));
     EXPECT_TRUE(indexed(key)->isEmpty());
     EXPECT_EQ(*indexed({QStringLiteral("B12")}), scanned({QStringLiteral("B12")}));
 
@@ -118,9 +118,9 @@ TEST_F(Trigram, IndexFollowsChangedAddedAndDeletedCardNumbers)
 TEST_F(Trigram, AFileWithoutTheIndexIsScanned)
 {
     SKIP_ON_SERVER();
-    db::execSql(QStringLiteral("drop table ") + db::trigram::tableName());
+    fixtureWrite(QStringLiteral("drop table ") + db::trigram::tableName());
     for (const char *trigger : {"_ai", "_ad", "_au"})
-        db::execSql(QStringLiteral("drop trigger ") + db::trigram::tableName() + QLatin1String(trigger));
+        fixtureWrite(QStringLiteral("drop trigger ") + db::trigram::tableName() + QLatin1String(trigger));
     const QString copy = dbPath() + QStringLiteral(".old");
     db::execSql(QStringLiteral("vacuum into ?"), {copy});
 

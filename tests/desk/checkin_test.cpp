@@ -228,7 +228,7 @@ TEST_F(CheckinTest, VisitRollsBackWhole)
     const QString sn = addMember({{"hk_sn", "02"}, {"hy_yxcs", 2}, {"hy_kkrq", ""}});
     refuseWrites("fail_open", "before update of hy_kkrq", "cy_hyxx", "locked");
     addCardType({{"hk_sn", "07"}, {"hk_iscs", -1}, {"hk_ts", 10}});
-    db::execSql("update cy_hyxx set hk_sn='07' where hy_sn=?", {sn});
+    fixtureWrite("update cy_hyxx set hk_sn='07' where hy_sn=?", {sn});
     EXPECT_THROW(desk::recordVisit({sn, "", QVariant()}, db::Clock::now()), db::DbError);
     EXPECT_EQ(count("cy_hysk", sn), 0);
     EXPECT_EQ(memberValue(sn, "hy_yxcs"), "2");

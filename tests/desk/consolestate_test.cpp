@@ -200,7 +200,7 @@ TEST_F(ConsoleStateTest, RefreshReadsTheMemberAgain)
     ASSERT_TRUE(state.load(sn, params()));
     ASSERT_EQ(state.lMsg, "该会员快要到期，请及时续费。");
     // A renewal elsewhere, and a leave starting today.
-    db::execSql("update cy_hyxx set hy_dqrq='2027-03-20',hk_sn='02',hy_yxcs=5 where hy_sn=?", {sn});
+    fixtureWrite("update cy_hyxx set hy_dqrq='2027-03-20',hk_sn='02',hy_yxcs=5 where hy_sn=?", {sn});
     insertRow("cy_hyqj", {{"hy_sn", sn}, {"hq_begin", "2026-03-15"}, {"hq_end", "2026-03-16"}});
     ASSERT_TRUE(state.refresh(params()));
     EXPECT_EQ(state.hy_dqrq, "2027-03-20");
@@ -209,7 +209,7 @@ TEST_F(ConsoleStateTest, RefreshReadsTheMemberAgain)
     EXPECT_EQ(state.curOnLeave, "1");
     EXPECT_EQ(state.lMsg, "该会员今天请假，请假时间2026-03-15至2026-03-16");
 
-    db::execSql("delete from cy_hyxx where hy_sn=?", {sn});
+    fixtureWrite("delete from cy_hyxx where hy_sn=?", {sn});
     EXPECT_FALSE(state.refresh(params()));
     EXPECT_FALSE(state.hasMember());
 }

@@ -30,9 +30,9 @@ protected:
     {
         QStringList marks;
         for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-        QSqlQuery query = db::exec(QStringLiteral("insert into %1 (%2) values (%3)")
-                                       .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                   values.values());
+        QSqlQuery query = fixtureExec(QStringLiteral("insert into %1 (%2) values (%3)")
+                                          .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                                      values.values());
         return query.lastInsertId().toLongLong();
     }
 
@@ -76,8 +76,8 @@ protected:
     // Gives the current role exactly the rights marked "1".
     static void setRights(const QString &hyxf, const QString &hygl)
     {
-        db::execSql(QStringLiteral("update cy_role set hyxf=?,hygl=? where r_sn=?"),
-                    {hyxf, hygl, app::session().currentRole});
+        fixtureWrite(QStringLiteral("update cy_role set hyxf=?,hygl=? where r_sn=?"),
+                     {hyxf, hygl, app::session().currentRole});
     }
 
     static QString rights(std::initializer_list<int> granted)

@@ -270,7 +270,7 @@ TEST_F(SaleDialog, MemberWithoutBalanceCannotPayByStoredValue)
 
 TEST_F(SaleDialog, ReturnModeWithStoredValue)
 {
-    db::execSql("update cy_goods set g_kc=0 where g_sn='G02'");
+    fixtureWrite("update cy_goods set g_kc=0 where g_sn='G02'");
     open("100001", SaleMode::Return);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("会员退货"));
     EXPECT_FALSE(named<QRadioButton>(dialog, "rYhk")->isEnabled());

@@ -14,8 +14,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql("insert into cy_hyklx (hk_sn,hk_name,hk_dzl) values ('01','金卡',?)", {m("0.8").toDb()});
-        db::execSql("insert into cy_hyklx (hk_sn,hk_name,hk_dzl) values ('02','普通卡',NULL)");
+        fixtureWrite("insert into cy_hyklx (hk_sn,hk_name,hk_dzl) values ('01','金卡',?)", {m("0.8").toDb()});
+        fixtureWrite("insert into cy_hyklx (hk_sn,hk_name,hk_dzl) values ('02','普通卡',NULL)");
         addMember(TestMember().sn("100001").cardNo("HY001").name("王芳").type("01").balance(m("100")));
         addMember(TestMember().sn("100002").cardNo("HY002").name("李强").type("02"));
         addGoods("G01", "矿泉水", "5", "2", "10", true, false);
@@ -28,10 +28,10 @@ protected:
     static void addGoods(const char *sn, const char *name, const char *price, const char *purchase, const char *stock,
                          bool stocked, bool service)
     {
-        db::execSql("insert into cy_goods (g_sn,g_name,g_jm,g_sj,g_jj,g_kc,g_jrkc,g_rgfw,g_jy,g_xspl,dw_name,gc_sn,"
-                    "gc_cid) values (?,?,'',?,?,?,?,?,0,0,'瓶','1012',3)",
-                    {sn, QString::fromUtf8(name), m(price).toDb(), m(purchase).toDb(), m(stock).toDb(),
-                     db::bit(stocked), db::bit(service)});
+        fixtureWrite("insert into cy_goods (g_sn,g_name,g_jm,g_sj,g_jj,g_kc,g_jrkc,g_rgfw,g_jy,g_xspl,dw_name,gc_sn,"
+                     "gc_cid) values (?,?,'',?,?,?,?,?,0,0,'瓶','1012',3)",
+                     {sn, QString::fromUtf8(name), m(price).toDb(), m(purchase).toDb(), m(stock).toDb(),
+                      db::bit(stocked), db::bit(service)});
     }
 
     static db::Money moneyOf(const QString &sql, const QVariantList &binds = {})

@@ -231,7 +231,7 @@ TEST_F(SaleLogic, CombinedPaymentSplitsTheLedgerRow)
 
 TEST_F(SaleLogic, CombinedPaymentCannotTakeMoreThanTheBalance)
 {
-    db::execSql("update cy_hyxx set hy_zhje=? where hy_sn='100001'", {m("20").toDb()});
+    fixtureWrite("update cy_hyxx set hy_zhje=? where hy_sn='100001'", {m("20").toDb()});
     openCart(op, "100001", SaleMode::Sale);
     ASSERT_EQ(addLine(line("100001", "G02", "2", m("1"))), QString());  // 40
     Settlement s = settlement("100001", PayCombined, cartTotal(op));
@@ -244,8 +244,8 @@ TEST_F(SaleLogic, CombinedPaymentCannotTakeMoreThanTheBalance)
 
 TEST_F(SaleLogic, ReturnTurnsTheSignsAndGivesStoredValueBack)
 {
-    db::execSql("update cy_hyxx set hy_jf=?,hy_zje=? where hy_sn='100001'", {m("50").toDb(), m("500").toDb()});
-    db::execSql("update cy_goods set g_kc=0 where g_sn='G02'");
+    fixtureWrite("update cy_hyxx set hy_jf=?,hy_zje=? where hy_sn='100001'", {m("50").toDb(), m("500").toDb()});
+    fixtureWrite("update cy_goods set g_kc=0 where g_sn='G02'");
     openCart(op, "100001", SaleMode::Return);
     ASSERT_EQ(addLine(line("100001", "G02", "2", m("0.8"), SaleMode::Return)), QString());  // 32, stock 0
     ASSERT_EQ(stockRefusal(op, SaleMode::Return, false), QString());
@@ -272,7 +272,7 @@ TEST_F(SaleLogic, ReturnTurnsTheSignsAndGivesStoredValueBack)
 
 TEST_F(SaleLogic, ReturnInCashIsNotHeldToTheBalance)
 {
-    db::execSql("update cy_hyxx set hy_zhje=0 where hy_sn='100001'");
+    fixtureWrite("update cy_hyxx set hy_zhje=0 where hy_sn='100001'");
     openCart(op, "100001", SaleMode::Return);
     ASSERT_EQ(addLine(line("100001", "G01", "1", m("1"), SaleMode::Return)), QString());
     ASSERT_TRUE(settle(settlement("100001", PayCash, cartTotal(op), SaleMode::Return)).done);
@@ -296,8 +296,8 @@ TEST_F(SaleLogic, HeldOrdersStayWithTheirMemberAndOperator)
     EXPECT_EQ(db::getScalar("select hg_rq from cy_hygd where hy_sn='100002'"), "2026-03-15 11:00:00");
 
     // Another operator's held lines for the same member stay where they are.
-    db::execSql("insert into cy_hygd (hy_sn,g_sn,hg_dj,hg_sl,hg_dzl,hg_zje,hg_zhdj,hg_note,a_name) "
-                "values ('100001','G02',0,1,1,0,0,'别人的','xiaoli')");
+    fixtureWrite("insert into cy_hygd (hy_sn,g_sn,hg_dj,hg_sl,hg_dzl,hg_zje,hg_zhdj,hg_note,a_name) "
+                 "values ('100001','G02',0,1,1,0,0,'别人的','xiaoli')");
 
     // Opening a return for the first member brings nothing back.
     EXPECT_EQ(openCart(op, "100001", SaleMode::Return), QString());
@@ -363,7 +363,7 @@ TEST_F(SaleLogic, AFailurePartWayLeavesNothingWritten)
 {
     openCart(op, "100001", SaleMode::Sale);
     ASSERT_EQ(addLine(line("100001", "G01", "2", m("1"))), QString());
-    db::execSql("drop table cy_jelj");  // the payment split row cannot be written
+    fixtureWrite("drop table cy_jelj");  // the payment split row cannot be written
     EXPECT_THROW(settle(settlement("100001", PayStoredValue, cartTotal(op))), db::DbError);
     EXPECT_EQ(count("select count(*) from cy_hyxf"), 0);
     EXPECT_EQ(balanceOf("100001"), m("100"));
@@ -433,8 +433,8 @@ class PaymentKindSql : public DbTest {};
 
 TEST_F(PaymentKindSql, LabelsEveryCodeInAQuery)
 {
-    db::execSql("create table t (k integer)");
-    db::execSql("insert into t values (1),(2),(3),(4),(5),(6)");
+    fixtureWrite("create table t (k integer)");
+    fixtureWrite("insert into t values (1),(2),(3),(4),(5),(6)");
     QSqlQuery q = db::exec("select " + paymentKindSql("k") + " from t order by k");
     QStringList labels;
     while (q.next()) labels << (q.value(0).isNull() ? QStringLiteral("<null>") : q.value(0).toString());

@@ -93,16 +93,16 @@ protected:
 
     QVector<desk::MenuEntry> testEntries()
     {
-        return {{desk::Place::Menu2, "会员信息管理", "btn_Menu2_Btn1", "hygl", 1, "会员信息查看！",
+        return {{desk::Place::Menu2, "会员信息管理", "btn_Menu2_Btn1", admin::Right::MemberRecords,
                  [this](QWidget *) { ++opened; }},
-                {desk::Place::Page2, "增加交费", "btn_Zjjf", "hyxf", 4, "",
+                {desk::Place::Page2, "增加交费", "btn_Zjjf", admin::Right::Payment,
                  [this](QWidget *) {
                      ++opened;
-                     db::execSql("update cy_hyxx set hy_dqrq='2027-01-31' where hy_sn=?", {desk::console().curHySn});
+                     fixtureWrite("update cy_hyxx set hy_dqrq='2027-01-31' where hy_sn=?", {desk::console().curHySn});
                  },
                  true},
-                {desk::Place::Page1, "增加消费(F5)", "btn_Zjxf", "hyxf", 2, "", [this](QWidget *) { ++sales; }, true,
-                 Qt::Key_F5}};
+                {desk::Place::Page1, "增加消费(F5)", "btn_Zjxf", admin::Right::Sale, [this](QWidget *) { ++sales; },
+                 true, Qt::Key_F5}};
     }
 
     template <class T> T *child(const char *name) { return form->findChild<T *>(QString::fromLatin1(name)); }
@@ -237,7 +237,7 @@ TEST_F(MainFormTest, TheCardBoxIsEmptyAndHasTheCursorForTheNextSwipe)
 
 TEST_F(MainFormTest, SeveralHitsOpenTheSelectionList)
 {
-    db::execSql("update cy_xtcs set cs_mhcx=-1");
+    fixtureWrite("update cy_xtcs set cs_mhcx=-1");
     app::loadParameters();
     addMember({{"hy_bh", "7701"}, {"hy_name", "王一"}, {"hy_jm", "WY"}});
     addMember({{"hy_bh", "7702"}, {"hy_name", "李二"}, {"hy_jm", "LE"}});
@@ -369,7 +369,7 @@ TEST_F(MainFormTest, F8ChecksInFromTheCardBox)
 
 TEST_F(MainFormTest, KeysClickOnlyTheButtonsInSight)
 {
-    db::execSql("update cy_xtcs set cs_mhcx=-1");
+    fixtureWrite("update cy_xtcs set cs_mhcx=-1");
     app::loadParameters();
     const QString sn = addMember({{"hy_bh", "8803"}, {"hk_sn", "02"}, {"hy_yxcs", 2}});
     addMember({{"hy_bh", "7701"}, {"hy_name", "王一"}});
@@ -586,7 +586,7 @@ TEST_F(ConsoleWiringTest, SaleAndReturnNeedAnActiveMember)
 TEST_F(ConsoleWiringTest, MenuButtonsRefuseWithoutTheRight)
 {
     setRights(rights({1}), rights({}));
-    db::execSql("update cy_role set spsz='000000', xtsz='000000000' where r_sn='100001'");
+    fixtureWrite("update cy_role set spsz='000000', xtsz='000000000' where r_sn='100001'");
     const struct {
         const char *button;
         const char *message;

@@ -118,7 +118,7 @@ TEST_F(GateFormTest, LeavingSwipeColumnsAndPicker)
     for (const ui::GridColumn &c : visitGrid()->visibleColumns()) shown << c.caption;
     EXPECT_EQ(shown.join(","), "登记时间,教练");
 
-    db::execSql("update cy_xtcs set cs_tcsk=-1,cs_mhcx=-1");
+    fixtureWrite("update cy_xtcs set cs_tcsk=-1,cs_mhcx=-1");
     form->activateTerminal();
     shown.clear();
     for (const ui::GridColumn &c : visitGrid()->visibleColumns()) shown << c.caption;

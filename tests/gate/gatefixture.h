@@ -12,13 +12,13 @@ protected:
     void SetUp() override
     {
         DeskTest::SetUp();
-        db::execSql(QStringLiteral("update cy_xtcs set cs_hytx=7,cs_tcsk=0,cs_mhcx=0"));
+        fixtureWrite(QStringLiteral("update cy_xtcs set cs_hytx=7,cs_tcsk=0,cs_mhcx=0"));
         params = db::loadParameters();
     }
 
     void setLeavingSwipe(bool on)
     {
-        db::execSql(QStringLiteral("update cy_xtcs set cs_tcsk=?"), {db::bit(on)});
+        fixtureWrite(QStringLiteral("update cy_xtcs set cs_tcsk=?"), {db::bit(on)});
         params = db::loadParameters();
     }
 

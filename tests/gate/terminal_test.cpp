@@ -112,7 +112,7 @@ TEST_F(GateTest, LongestGapAndPreviousVisit)
 TEST_F(GateTest, EnterLeaveEnterUnderLeavingSwipe)
 {
     setLeavingSwipe(true);
-    db::execSql("update cy_printset set pp_zjdy=-1");
+    fixtureWrite("update cy_printset set pp_zjdy=-1");
     params = db::loadParameters();
     const QString sn = addMember({{"hk_sn", "02"}, {"hy_yxcs", 5}});
 
@@ -143,7 +143,7 @@ TEST_F(GateTest, LeavingIsNeverBlockedByTheEntryTests)
     const QString sn = addMember({{"hk_sn", "02"}, {"hy_yxcs", 1}});
     EXPECT_EQ(int(swipe(sn).kind), int(SwipeKind::Entered));
     // The card ran out of visits and expired during the visit.
-    db::execSql("update cy_hyxx set hy_status=1,hy_dqrq='2026-03-15' where hy_sn=?", {sn});
+    fixtureWrite("update cy_hyxx set hy_status=1,hy_dqrq='2026-03-15' where hy_sn=?", {sn});
     gate::SwipeResult result = swipe(sn);
     EXPECT_EQ(int(result.kind), int(SwipeKind::Left));
     EXPECT_EQ(visits(sn), "2026-03-15 10:00:00|2026-03-15 10:00:00|1");

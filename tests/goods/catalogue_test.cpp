@@ -17,14 +17,14 @@ QString classCode(int cid) { return db::getScalar("select gc_sn from cy_goodscla
 
 void addClassRow(int cid, int pid, const char *sn, const char *name)
 {
-    db::execSql("insert into cy_goodsclass (gc_cid,gc_pid,gc_sn,gc_name,gc_jm) values (?,?,?,?,'')",
-                {cid, pid, sn, QString::fromUtf8(name)});
+    fixtureWrite("insert into cy_goodsclass (gc_cid,gc_pid,gc_sn,gc_name,gc_jm) values (?,?,?,?,'')",
+                 {cid, pid, sn, QString::fromUtf8(name)});
 }
 
 void addGoodsRow(const char *sn, const char *name, const char *jm, const char *classSn, bool disabled = false)
 {
-    db::execSql("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,dw_name,g_kc) values (?,?,?,?,0,?,'瓶',0)",
-                {sn, QString::fromUtf8(name), jm, classSn, db::bit(disabled)});
+    fixtureWrite("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,dw_name,g_kc) values (?,?,?,?,0,?,'瓶',0)",
+                 {sn, QString::fromUtf8(name), jm, classSn, db::bit(disabled)});
 }
 
 QStringList listed(const db::Statement &q)
@@ -146,7 +146,7 @@ TEST_F(Catalogue, AClassHoldsTheGoodsWhoseCodeBeginsWithItsCode)
     EXPECT_EQ(listed(goodsListQuery(true, "1101", "")), QStringList({"Q01", "Q02"}));
     EXPECT_EQ(listed(goodsListQuery(false, "1011", "")), QStringList({"M01"}));
     EXPECT_TRUE(checkClassDelete(4, true).refusal == msg::classHasGoods());
-    db::execSql("delete from cy_goods where gc_sn='1101'");
+    fixtureWrite("delete from cy_goods where gc_sn='1101'");
     EXPECT_TRUE(checkClassDelete(4, true).deletable);
 
     // The root holds every listed row; the built-in item is never listed.
@@ -248,7 +248,7 @@ TEST_F(Catalogue, ModifyingGoods)
     towel.name = QStringLiteral("毛巾");
     ASSERT_EQ(saveGoods(towel), QString());
     const qint64 towelId = db::scalar("select id from cy_goods where g_sn='T01'").toLongLong();
-    db::execSql("update cy_goods set g_xspl=4,g_cgpl=2,g_cbj=? where id=?", {m("1.5").toDb(), towelId});
+    fixtureWrite("update cy_goods set g_xspl=4,g_cgpl=2,g_cbj=? where id=?", {m("1.5").toDb(), towelId});
     setGoodsDisabled(towelId, true);
 
     GoodsInput edit = towel;
@@ -279,6 +279,7 @@ TEST_F(Catalogue, ModifyingGoods)
     EXPECT_EQ(row.value(8).toInt(), 4);
     EXPECT_EQ(row.value(9).toInt(), 2);
     EXPECT_TRUE(db::bitOn(row.value(10)));
+    row.finish();  // the next save is an action: no read may stay open over it
 
     // Stock goods never carry the service flag.
     edit.stocked = true;
@@ -304,14 +305,14 @@ TEST_F(Catalogue, DisablingFollowsTheRowsOwnState)
 TEST_F(Catalogue, GoodsWithReceiptsCannotBeDeleted)
 {
     ASSERT_EQ(saveGoods(water()), QString());
-    db::execSql("insert into cy_hyxf (hy_sn,g_sn,hx_sl) values ('100001','G01',1)");
+    fixtureWrite("insert into cy_hyxf (hy_sn,g_sn,hx_sl) values ('100001','G01',1)");
     EXPECT_EQ(goodsDeleteRefusal("G01"), QString());  // sold only: the form asks
     // A receipt booked after the question: the delete itself refuses.
-    db::execSql("insert into cy_jhd (g_sn,j_sl) values ('G01',?)", {m("-1").toDb()});
+    fixtureWrite("insert into cy_jhd (g_sn,j_sl) values ('G01',?)", {m("-1").toDb()});
     EXPECT_EQ(goodsDeleteRefusal("G01"), msg::goodsInUse());
     EXPECT_EQ(deleteGoods("G01"), msg::goodsInUse());
     EXPECT_TRUE(db::exists("select g_sn from cy_goods where g_sn='G01'"));
-    db::execSql("delete from cy_jhd");
+    fixtureWrite("delete from cy_jhd");
     EXPECT_EQ(deleteGoods("G01"), QString());
     EXPECT_FALSE(db::exists("select g_sn from cy_goods where g_sn='G01'"));
 }

@@ -11,8 +11,8 @@ namespace {
 // Goods filed under a class code with a unit, as another desk would add them.
 void addGoods(const QString &sn, const QString &classSn, const QString &unit)
 {
-    db::execSql(QStringLiteral("insert into cy_goods (g_sn,g_name,gc_sn,dw_name,g_jy) values (?,?,?,?,0)"),
-                {sn, sn, classSn, unit});
+    fixtureWrite(QStringLiteral("insert into cy_goods (g_sn,g_name,gc_sn,dw_name,g_jy) values (?,?,?,?,0)"),
+                 {sn, sn, classSn, unit});
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ TEST_F(GoodsDeleteTest, AUnitTakenIntoUseAfterTheQuestionIsNotDeleted)
     EXPECT_EQ(removeUnit(id), msg::unitInUse());
     EXPECT_TRUE(db::exists(QStringLiteral("select id from cy_dw where id=?"), {id}));
 
-    db::execSql(QStringLiteral("delete from cy_goods where g_sn='G01'"));
+    fixtureWrite(QStringLiteral("delete from cy_goods where g_sn='G01'"));
     EXPECT_EQ(removeUnit(id), QString());
     EXPECT_FALSE(db::exists(QStringLiteral("select id from cy_dw where id=?"), {id}));
 }
@@ -46,7 +46,7 @@ TEST_F(GoodsDeleteTest, AClassWhoseBranchGetsGoodsAfterTheQuestionIsNotDeleted)
     EXPECT_NE(findClass(cid).cid, 0);
     EXPECT_NE(findClass(below).cid, 0);
 
-    db::execSql(QStringLiteral("delete from cy_goods where g_sn='G01'"));
+    fixtureWrite(QStringLiteral("delete from cy_goods where g_sn='G01'"));
     EXPECT_EQ(removeClassBranch(cid, true), QString());
     EXPECT_EQ(findClass(cid).cid, 0);
     EXPECT_EQ(findClass(below).cid, 0);

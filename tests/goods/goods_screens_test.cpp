@@ -61,9 +61,9 @@ QStringList codes(ui::ListGrid *grid)
 
 void addGoodsRow(const char *sn, const char *name, const char *jm, const char *classSn, int cid)
 {
-    db::execSql("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,dw_name,g_kc,g_jj,g_sj,g_jrkc) "
-                "values (?,?,?,?,?,0,'瓶',?,0,0,-1)",
-                {sn, QString::fromUtf8(name), jm, classSn, cid, Money::fromInt(5).toDb()});
+    fixtureWrite("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,dw_name,g_kc,g_jj,g_sj,g_jrkc) "
+                 "values (?,?,?,?,?,0,'瓶',?,0,0,-1)",
+                 {sn, QString::fromUtf8(name), jm, classSn, cid, Money::fromInt(5).toDb()});
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ TEST_F(GoodsScreen, ClassMenuCreatesRenamesAndDeletes)
 TEST_F(GoodsScreen, DeletingGoodsChecksReceipts)
 {
     ui::ListGrid *grid = screen->grid();
-    db::execSql("insert into cy_jhd (g_sn,j_sl) values ('G01',1)");
+    fixtureWrite("insert into cy_jhd (g_sn,j_sl) values ('G01',1)");
     grid->setCurrentRow(1);
     click(screen, "btnDele2");
     EXPECT_EQ(messages.last(), QStringLiteral("该商品已发生过业务，不能删除！"));

@@ -19,10 +19,10 @@ Money m(int whole) { return Money::fromInt(whole); }
 void addGoods(const char *sn, const char *name, int stock, bool disabled = false, bool stocked = true,
               const char *classSn = "1012")
 {
-    db::execSql("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,g_jrkc,dw_name,g_kc,g_cgpl,g_jj,g_cbj) "
-                "values (?,?,'',?,0,?,?,'瓶',?,0,?,?)",
-                {sn, QString::fromUtf8(name), classSn, db::bit(disabled), db::bit(stocked), m(stock).toDb(),
-                 m(2).toDb(), m(3).toDb()});
+    fixtureWrite("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,g_jrkc,dw_name,g_kc,g_cgpl,g_jj,g_cbj) "
+                 "values (?,?,'',?,0,?,?,'瓶',?,0,?,?)",
+                 {sn, QString::fromUtf8(name), classSn, db::bit(disabled), db::bit(stocked), m(stock).toDb(),
+                  m(2).toDb(), m(3).toDb()});
 }
 
 QString operatorName() { return QStringLiteral("admin"); }

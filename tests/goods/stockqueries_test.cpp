@@ -14,31 +14,31 @@ QString raw(int whole) { return Money::fromInt(whole).toDb().toString(); }
 
 void addClass(int cid, int pid, const char *sn, const char *name)
 {
-    db::execSql("insert into cy_goodsclass (gc_cid,gc_pid,gc_sn,gc_name,gc_jm) values (?,?,?,?,'')",
-                {cid, pid, QString::fromLatin1(sn), QString::fromUtf8(name)});
+    fixtureWrite("insert into cy_goodsclass (gc_cid,gc_pid,gc_sn,gc_name,gc_jm) values (?,?,?,?,'')",
+                 {cid, pid, QString::fromLatin1(sn), QString::fromUtf8(name)});
 }
 
 void addGoods(const char *sn, const char *name, const char *classSn, int stock, bool disabled = false, bool stocked = true)
 {
-    db::execSql("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,g_jrkc,dw_name,g_kc,g_cgpl,g_jj,g_cbj) "
-                "values (?,?,'',?,0,?,?,'瓶',?,0,0,0)",
-                {QString::fromLatin1(sn), QString::fromUtf8(name), QString::fromLatin1(classSn), db::bit(disabled),
-                 db::bit(stocked), Money::fromInt(stock).toDb()});
+    fixtureWrite("insert into cy_goods (g_sn,g_name,g_jm,gc_sn,gc_cid,g_jy,g_jrkc,dw_name,g_kc,g_cgpl,g_jj,g_cbj) "
+                 "values (?,?,'',?,0,?,?,'瓶',?,0,0,0)",
+                 {QString::fromLatin1(sn), QString::fromUtf8(name), QString::fromLatin1(classSn), db::bit(disabled),
+                  db::bit(stocked), Money::fromInt(stock).toDb()});
 }
 
 void purchase(const char *sn, const char *day, int qty, int price = 2)
 {
-    db::execSql("insert into cy_jhd (gl_djh,g_sn,j_dj,j_sl,j_zje,j_jhrq,a_name) values ('CJ1',?,?,?,?,?,'admin')",
-                {QString::fromLatin1(sn), Money::fromInt(price).toDb(), Money::fromInt(qty).toDb(),
-                 Money::fromInt(qty * price).toDb(), QString::fromLatin1(day)});
+    fixtureWrite("insert into cy_jhd (gl_djh,g_sn,j_dj,j_sl,j_zje,j_jhrq,a_name) values ('CJ1',?,?,?,?,?,'admin')",
+                 {QString::fromLatin1(sn), Money::fromInt(price).toDb(), Money::fromInt(qty).toDb(),
+                  Money::fromInt(qty * price).toDb(), QString::fromLatin1(day)});
 }
 
 void sell(const char *sn, const char *moment, int qty, int price = 5)
 {
-    db::execSql("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_dj,hx_sl,hx_zje,hx_dzl,hx_fkfs,hx_note,u_name,a_name,dh_id) "
-                "values ('100001',?,?,?,?,?,?,2,'','','admin',0)",
-                {QString::fromLatin1(moment), QString::fromLatin1(sn), Money::fromInt(price).toDb(),
-                 Money::fromInt(qty).toDb(), Money::fromInt(qty * price).toDb(), Money::fromInt(1).toDb()});
+    fixtureWrite("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_dj,hx_sl,hx_zje,hx_dzl,hx_fkfs,hx_note,u_name,a_name,dh_id) "
+                 "values ('100001',?,?,?,?,?,?,2,'','','admin',0)",
+                 {QString::fromLatin1(moment), QString::fromLatin1(sn), Money::fromInt(price).toDb(),
+                  Money::fromInt(qty).toDb(), Money::fromInt(qty * price).toDb(), Money::fromInt(1).toDb()});
 }
 
 QStringList rows(const db::Statement &s, const QStringList &columns)

@@ -30,8 +30,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name) values ('02','次卡')"));
-        db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name) values ('01','年卡')"));
+        fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name) values ('02','次卡')"));
+        fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name) values ('01','年卡')"));
         addMember(TestMember()
                       .cardNo(QStringLiteral("A001"))
                       .name(QStringLiteral("张三"))

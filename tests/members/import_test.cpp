@@ -176,8 +176,8 @@ TEST_F(ImportTest, ImportReportsEachRowAndTheSummaryAddsUp)
                                writeCsv(dir.filePath("gbk.csv"), toGbk(csvText()))};
     for (const QString &path : paths) {
         SCOPED_TRACE(path.toStdString());
-        db::execSql("delete from cy_hyxx where hy_bh<>'A002'");
-        db::execSql("delete from cy_user where u_name='小周'");
+        fixtureWrite("delete from cy_hyxx where hy_bh<>'A002'");
+        fixtureWrite("delete from cy_user where u_name='小周'");
         const ImportSummary summary = runImport(path, false);
         EXPECT_EQ(summary.text(), "导入完毕\n\n共5条记录\n\n成功导入3条\n\n失败1条\n\n取消导入1条");
         EXPECT_EQ(queryRows("select id_exceldata,id_image,id_status from cy_importdata order by id"),
@@ -240,7 +240,7 @@ TEST_F(ImportTest, AutomaticNumbersFollowTheHighestStoredNumbers)
     const QHash<QString, int> columns = mappedColumns(mapHeaders(sheet.headers));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored.join(',').toStdString());
-        db::execSql("delete from cy_hyxx");
+        fixtureWrite("delete from cy_hyxx");
         for (const QString &member : c.stored)
             addMember(TestMember().sn(member.section(' ', 0, 0)).cardNo(member.section(' ', 1)).name(member));
         const QVector<PreviewRow> preview = buildPreview(sheet, columns, true, true);

@@ -29,13 +29,13 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name,hk_ts,hk_cs,hk_issd,hk_iscs,hk_ists) "
-                                   "values ('01','年卡',365,0,0,0,-1)"));
+        fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name,hk_ts,hk_cs,hk_issd,hk_iscs,hk_ists) "
+                                    "values ('01','年卡',365,0,0,0,-1)"));
     }
 
     static qint64 addLeaveRow(const QString &hySn, const char *begin, const char *end, int days)
     {
-        QSqlQuery q = db::exec(QStringLiteral("insert into cy_hyqj (hy_sn,hq_begin,hq_end,hq_ts) values (?,?,?,?)"),
+        QSqlQuery q = fixtureExec(QStringLiteral("insert into cy_hyqj (hy_sn,hq_begin,hq_end,hq_ts) values (?,?,?,?)"),
                                {hySn, QString::fromLatin1(begin), QString::fromLatin1(end), days});
         return q.lastInsertId().toLongLong();
     }

@@ -144,7 +144,7 @@ TEST_F(MemberScreenTest, AddDialogRefusalsKeepWhatWasTyped)
 
 TEST_F(MemberScreenTest, AddDialogUnopenedCardAndRights)
 {
-    db::execSql(QStringLiteral("update cy_role set hygl='1111100000000' where r_sn='100001'"));
+    fixtureWrite(QStringLiteral("update cy_role set hygl='1111100000000' where r_sn='100001'"));
     TF_Hygl_Add dialog;
     dialog.prepare();
     EXPECT_FALSE(child<QLineEdit>(&dialog, "tJe")->isEnabled());
@@ -240,8 +240,8 @@ TEST_F(MemberScreenTest, EmptyTextsAreStoredEmptyNotNull)
     // whose counts can still be changed; saving it stores empty texts.
     QStringList toNull;
     for (const QString &column : created) toNull << column + QStringLiteral("=null");
-    db::execSql(QStringLiteral("update cy_hyxx set ") + toNull.join(QLatin1Char(',')) + QStringLiteral(" where hy_sn=?"),
-                {sn});
+    fixtureWrite(QStringLiteral("update cy_hyxx set ") + toNull.join(QLatin1Char(',')) + QStringLiteral(" where hy_sn=?"),
+                 {sn});
     TF_Hygl_Modi modi;
     ASSERT_TRUE(modi.prepare(sn));
     EXPECT_EQ(child<QLabel>(&modi, "hy_kkrq")->text(), QString());
@@ -254,7 +254,7 @@ TEST_F(MemberScreenTest, EmptyTextsAreStoredEmptyNotNull)
     EXPECT_EQ(nullColumns(sn, edited), QStringList());
 
     // A card change to a card without a password.
-    db::execSql(QStringLiteral("update cy_hyxx set hy_mm=null where hy_sn=?"), {sn});
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_mm=null where hy_sn=?"), {sn});
     ui::MessageRecorder messages;
     TF_Hygl_Hk change;
     ASSERT_TRUE(change.prepare(sn));
@@ -269,7 +269,7 @@ TEST_F(MemberScreenTest, ListFiltersAndKeyBox)
     addMember(QStringLiteral("K1"), QStringLiteral("张三"));
     addMember(QStringLiteral("K2"), QStringLiteral("李四"));
     addMember(QStringLiteral("K3"), QStringLiteral("王五"));
-    db::execSql(QStringLiteral("update cy_hyxx set hy_status=1 where hy_bh='K2'"));
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_status=1 where hy_bh='K2'"));
 
     TF_Hygl list;
     list.activate();
@@ -320,7 +320,7 @@ TEST_F(MemberScreenTest, ListCancelRestoreAndMenuCaption)
 
 TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
 {
-    db::execSql(QStringLiteral("update cy_role set hygl='1000100100000' where r_sn='100001'"));
+    fixtureWrite(QStringLiteral("update cy_role set hygl='1000100100000' where r_sn='100001'"));
     TF_Hygl list;
     list.activate();
     EXPECT_FALSE(child<QPushButton>(&list, "btn_Hyxf")->isEnabled());
@@ -339,7 +339,7 @@ TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
 // most limited rights; printing needs listed members.
 TEST_F(MemberScreenTest, ListMenuPrintsAndImports)
 {
-    db::execSql(QStringLiteral("update cy_role set hygl='1000000000000' where r_sn='100001'"));
+    fixtureWrite(QStringLiteral("update cy_role set hygl='1000000000000' where r_sn='100001'"));
     addMember(QStringLiteral("K1"), QStringLiteral("张三"));
     TF_Hygl list;
     list.activate();

@@ -198,7 +198,7 @@ TEST_F(MemberTest, CardNumberIsUniqueCleanedAndWithoutCase)
 
 TEST_F(MemberTest, CreationIsAllOrNothing)
 {
-    db::execSql(QStringLiteral("drop table cy_hyjfjl"));
+    fixtureWrite(QStringLiteral("drop table cy_hyjfjl"));
     MemberData m = member(QStringLiteral("T1"), QStringLiteral("张三"));
     m.need = QStringLiteral("增肌");
     EXPECT_THROW(createMember(m), db::DbError);
@@ -212,8 +212,8 @@ TEST_F(MemberTest, ListFilters)
     create(member(QStringLiteral("A100"), QStringLiteral("张三")));
     const QString lisi = create(member(QStringLiteral("A200"), QStringLiteral("李四")));
     const QString wang = create(member(QStringLiteral("B300"), QStringLiteral("王五")));
-    db::execSql(QStringLiteral("update cy_hyxx set hy_status=1 where hy_sn=?"), {lisi});
-    db::execSql(QStringLiteral("update cy_hyxx set hy_status=2 where hy_sn=?"), {wang});
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_status=1 where hy_sn=?"), {lisi});
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_status=2 where hy_sn=?"), {wang});
 
     EXPECT_EQ(listCards({}), (QStringList{"B300", "A200", "A100"}));  // newest first
     EXPECT_EQ(listCards({QStringLiteral("zs")}), QStringList{"A100"});
@@ -277,7 +277,7 @@ TEST_F(MemberTest, DeleteRemovesMemberAndPaymentsOnly)
 {
     const QString keep = create(member(QStringLiteral("K1"), QStringLiteral("张三")));
     const QString gone = create(member(QStringLiteral("K2"), QStringLiteral("李四")));
-    db::execSql(QStringLiteral("insert into cy_hysk (hy_sn,hs_rq) values (?,'2026-03-15 10:00:00')"), {gone});
+    fixtureWrite(QStringLiteral("insert into cy_hysk (hy_sn,hs_rq) values (?,'2026-03-15 10:00:00')"), {gone});
     deleteMember(gone);
     EXPECT_EQ(value(QStringLiteral("hy_sn"), gone), QString());
     EXPECT_EQ(db::getScalar(QStringLiteral("select count(*) from cy_hyjfjl where hy_sn=?"), {gone}), QStringLiteral("0"));
@@ -289,7 +289,7 @@ TEST_F(MemberTest, DeletedMembersNumberIsNotGivenAgain)
 {
     create(member(QStringLiteral("K1"), QStringLiteral("张三")));
     const QString gone = create(member(QStringLiteral("K2"), QStringLiteral("李四")));
-    db::execSql(QStringLiteral("insert into cy_hysk (hy_sn,hs_rq) values (?,'2026-03-15 10:00:00')"), {gone});
+    fixtureWrite(QStringLiteral("insert into cy_hysk (hy_sn,hs_rq) values (?,'2026-03-15 10:00:00')"), {gone});
     deleteMember(gone);
     const QString next = create(member(QStringLiteral("K3"), QStringLiteral("王五")));
     EXPECT_EQ(next, QStringLiteral("100003"));
@@ -353,8 +353,8 @@ TEST_F(MemberTest, EmptyStoredPasswordMatchesEmptyEntry)
 {
     for (const char *stored : {"null", "''"}) {
         const QString sn = create(member(QStringLiteral("P") + QLatin1String(stored), QStringLiteral("张三")));
-        db::execSql(QStringLiteral("update cy_hyxx set hy_mm=") + QLatin1String(stored) + QStringLiteral(" where hy_sn=?"),
-                    {sn});
+        fixtureWrite(QStringLiteral("update cy_hyxx set hy_mm=") + QLatin1String(stored) + QStringLiteral(" where hy_sn=?"),
+                     {sn});
         EXPECT_EQ(changeCard(sn, {QStringLiteral("N") + sn, QStringLiteral("  "), QString(), QString()}), QString())
             << stored;
     }
@@ -374,7 +374,7 @@ TEST_F(MemberTest, ModifyKeepsCardDataAndCheckInsMadeMeanwhile)
     edit.visitsShown = edit.data.visits = 50;
     edit.daysShown = edit.data.days = 365;
     // A check-in on this visits card while the dialog is open.
-    db::execSql(QStringLiteral("update cy_hyxx set hy_yxcs=hy_yxcs-1 where hy_sn=?"), {sn});
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_yxcs=hy_yxcs-1 where hy_sn=?"), {sn});
     EXPECT_EQ(modifyMember(sn, edit), QString());
     EXPECT_EQ(value(QStringLiteral("hy_name"), sn), QStringLiteral("李四"));
     EXPECT_EQ(value(QStringLiteral("hy_jm"), sn), QStringLiteral("LS"));
@@ -393,7 +393,7 @@ TEST_F(MemberTest, ModifyKeepsCardDataAndCheckInsMadeMeanwhile)
     EXPECT_EQ(value(QStringLiteral("hy_yxcs"), sn), QStringLiteral("80"));
 
     // Once the card is opened the counts belong to check-in and renewals.
-    db::execSql(QStringLiteral("update cy_hyxx set hy_kkrq='2026-03-15' where hy_sn=?"), {sn});
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_kkrq='2026-03-15' where hy_sn=?"), {sn});
     edit.visitsShown = 80;
     edit.data.visits = 5;
     EXPECT_EQ(modifyMember(sn, edit), QString());

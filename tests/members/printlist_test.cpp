@@ -81,7 +81,7 @@ TEST_F(DbTest, PrintedMemberListCarriesTheChosenColumns)
 // no footer.
 TEST_F(DbTest, PrintedMemberRowsWithoutTypeNameOrStatusText)
 {
-    db::execSql("insert into cy_hyklx (hk_sn,hk_name) values ('01','年卡')");
+    fixtureWrite("insert into cy_hyklx (hk_sn,hk_name) values ('01','年卡')");
     addMember(TestMember().cardNo("KXY").name("张三").type("01").status(2));
     const QString html = memberPrintHtml({"select a.* from cy_hyxx a order by a.hy_sn", {}},
                                          {{"会员卡号", "hy_bh"}, {"会员类型", "hk_name"}, {"会员状态", "status"}});

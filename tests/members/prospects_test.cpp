@@ -58,8 +58,8 @@ TEST_F(DbTest, ProspectListFollowsTheRightsOfExportAndPrint)
 {
     ASSERT_EQ(addProspect({"李雷", "139", "", "", ""}, "2026-03-15 09:00:00"), "");
     const auto printed = [](bool right) {
-        db::execSql(QStringLiteral("update cy_role set hyxf=? where r_sn=?"),
-                    {QString(19, QLatin1Char('1')) + (right ? "1" : "0"), app::session().currentRole});
+        fixtureWrite(QStringLiteral("update cy_role set hyxf=? where r_sn=?"),
+                     {QString(19, QLatin1Char('1')) + (right ? "1" : "0"), app::session().currentRole});
         ui::PreviewRecorder previews;
         TF_Yxhy list;
         list.activate();

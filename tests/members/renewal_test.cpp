@@ -41,11 +41,11 @@ protected:
     static void addMember(const QString &sn, const QString &typeKey, const QString &opened, const QString &expiry,
                           int days = 0, int visits = 0, int status = 0, const QString &introducer = QString())
     {
-        db::execSql(QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh,hy_name,hk_sn,hy_kkrq,hy_dqrq,hy_yxts,hy_yxcs,"
-                                   "hy_status,hy_fsn,hy_hjgw,hy_zhje,hy_jf) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                    {sn, QStringLiteral("K") + sn, QStringLiteral("会员") + sn, typeKey, opened, expiry, days, visits,
-                     status, introducer.isNull() ? QStringLiteral("") : introducer, QStringLiteral("小李"),
-                     Money::fromInt(20).toDb(), Money::fromInt(3).toDb()});
+        fixtureWrite(QStringLiteral("insert into cy_hyxx (hy_sn,hy_bh,hy_name,hk_sn,hy_kkrq,hy_dqrq,hy_yxts,hy_yxcs,"
+                                    "hy_status,hy_fsn,hy_hjgw,hy_zhje,hy_jf) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                     {sn, QStringLiteral("K") + sn, QStringLiteral("会员") + sn, typeKey, opened, expiry, days, visits,
+                      status, introducer.isNull() ? QStringLiteral("") : introducer, QStringLiteral("小李"),
+                      Money::fromInt(20).toDb(), Money::fromInt(3).toDb()});
     }
 
     static QString value(const QString &column, const QString &sn = QStringLiteral("100001"))
@@ -210,7 +210,7 @@ TEST_F(RenewalTest, CustomRenewalCarriesWhatACardWithoutExpiryHasLeft)
     EXPECT_EQ(customExpiryText(member(QStringLiteral("100002")), 7, today), QStringLiteral("2026-04-08"));
 
     // A check-in at another desk after the dialog read the member.
-    db::execSql(QStringLiteral("update cy_hyxx set hy_yxcs=4 where hy_sn='100001'"));
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_yxcs=4 where hy_sn='100001'"));
 
     Payment p = payment();
     p.kind = PaymentKind::Custom;
@@ -246,7 +246,7 @@ TEST_F(RenewalTest, TopUpCreditsTheCardAndRecordsTheDiscount)
     addMember(QStringLiteral("100001"), QStringLiteral("M30"), QStringLiteral("2026-01-01"),
               QStringLiteral("2026-01-31"), 30, 0, 1);
     // A sale at another desk spent part of the balance after the dialog read it.
-    db::execSql(QStringLiteral("update cy_hyxx set hy_zhje=? where hy_sn='100001'"), {Money::fromInt(8).toDb()});
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_zhje=? where hy_sn='100001'"), {Money::fromInt(8).toDb()});
 
     Payment p = payment();
     p.kind = PaymentKind::TopUp;

@@ -41,8 +41,8 @@ protected:
     }
     static void addStaff(const char *sn, const char *name, const QString &duty)
     {
-        db::execSql(QStringLiteral("insert into cy_user (u_sn,u_name,du_sn) values (?,?,?)"),
-                    {QString::fromLatin1(sn), QString::fromUtf8(name), duty});
+        fixtureWrite(QStringLiteral("insert into cy_user (u_sn,u_name,du_sn) values (?,?,?)"),
+                     {QString::fromLatin1(sn), QString::fromUtf8(name), duty});
     }
 };
 

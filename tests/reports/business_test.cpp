@@ -14,33 +14,33 @@ Money yuan(qint64 v) { return Money::fromInt(v); }
 
 void payment(const QString &moment, qint64 je, qint64 yhje, const QString &kind, const QString &op)
 {
-    db::execSql("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,xf_czbz,a_name) values ('100001',?,?,?,?,?)",
-                {moment, yuan(je).toDb(), yuan(yhje).toDb(), kind, op.isNull() ? QVariant() : QVariant(op)});
+    fixtureWrite("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,xf_czbz,a_name) values ('100001',?,?,?,?,?)",
+                 {moment, yuan(je).toDb(), yuan(yhje).toDb(), kind, op.isNull() ? QVariant() : QVariant(op)});
 }
 
 void settled(const QString &moment, qint64 czk, qint64 xj, qint64 xyk, const QString &op)
 {
-    db::execSql("insert into cy_jelj (hy_sn,lj_rq,lj_je,lj_czk,lj_xj,lj_xyk,a_name) values ('100001',?,?,?,?,?,?)",
-                {moment, yuan(czk + xj + xyk).toDb(), yuan(czk).toDb(), yuan(xj).toDb(), yuan(xyk).toDb(), op});
+    fixtureWrite("insert into cy_jelj (hy_sn,lj_rq,lj_je,lj_czk,lj_xj,lj_xyk,a_name) values ('100001',?,?,?,?,?,?)",
+                 {moment, yuan(czk + xj + xyk).toDb(), yuan(czk).toDb(), yuan(xj).toDb(), yuan(xyk).toDb(), op});
 }
 
 void saleLine(const QString &moment, qint64 zje, int kind, const QString &op)
 {
-    db::execSql("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_zje,hx_fkfs,a_name) values ('100001',?,'G1',?,?,?)",
-                {moment, yuan(zje).toDb(), kind, op});
+    fixtureWrite("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_zje,hx_fkfs,a_name) values ('100001',?,'G1',?,?,?)",
+                 {moment, yuan(zje).toDb(), kind, op});
 }
 
 void coaching(const QString &moment, qint64 price, int lessons, int state, const QString &op)
 {
-    db::execSql("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name,a_name) "
-                "values ('100001',?,?,?,?,'老王','瑜伽',?)",
-                {moment, yuan(price).toDb(), lessons, state, op});
+    fixtureWrite("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name,a_name) "
+                 "values ('100001',?,?,?,?,'老王','瑜伽',?)",
+                 {moment, yuan(price).toDb(), lessons, state, op});
 }
 
 void locker(const QString &moment, qint64 rent, qint64 deposit, const QString &op)
 {
-    db::execSql("insert into cy_ygczjl (hy_sn,yg_sn,yc_rq,yc_zj,yc_yj,a_name) values ('100001','1',?,?,?,?)",
-                {moment, yuan(rent).toDb(), yuan(deposit).toDb(), op});
+    fixtureWrite("insert into cy_ygczjl (hy_sn,yg_sn,yc_rq,yc_zj,yc_yj,a_name) values ('100001','1',?,?,?,?)",
+                 {moment, yuan(rent).toDb(), yuan(deposit).toDb(), op});
 }
 
 int rows(const db::Statement &s)
@@ -210,7 +210,7 @@ TEST_F(BusinessTest, ChartSumsEveryTakingPerDayMonthAndYear)
 
 TEST_F(BusinessTest, ChartsOfTwoOperatorsKeepTheirOwnScratchRows)
 {
-    db::execSql("insert into cy_tempspxf (g_sn,ts_zje,hy_sn,u_name,a_name) values ('G1',5,'100001','','前台')");
+    fixtureWrite("insert into cy_tempspxf (g_sn,ts_zje,hy_sn,u_name,a_name) values ('G1',5,'100001','','前台')");
     businessChart(march(), ChartStep::Month, "前台2");
     const QVector<ChartRow> mine = businessChart(march(), ChartStep::Day, "admin");
     EXPECT_EQ(mine.size(), 9);

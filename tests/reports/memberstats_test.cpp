@@ -20,16 +20,16 @@ Period period(const char *from, const char *to)
 
 void pay(const QString &sn, const char *moment, int amount, int discount, const char *kind, const char *op = "admin")
 {
-    db::execSql("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,xf_zt,xf_ztsm,xf_note,xf_jzfs,xf_hjgw,xf_czbz,a_name) "
-                "values (?,?,?,?,0,'','','现金','',?,?)",
-                {sn, QString::fromLatin1(moment), Money::fromInt(amount).toDb(), Money::fromInt(discount).toDb(),
-                 QString::fromLatin1(kind), QString::fromLatin1(op)});
+    fixtureWrite("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,xf_zt,xf_ztsm,xf_note,xf_jzfs,xf_hjgw,xf_czbz,a_name) "
+                 "values (?,?,?,?,0,'','','现金','',?,?)",
+                 {sn, QString::fromLatin1(moment), Money::fromInt(amount).toDb(), Money::fromInt(discount).toDb(),
+                  QString::fromLatin1(kind), QString::fromLatin1(op)});
 }
 
 void visit(const QString &sn, const char *moment, int state = 1)
 {
-    db::execSql("insert into cy_hysk (hy_sn,hs_rq,hs_jl,hs_zt,hs_rq2,hs_chain,hs_gly) values (?,?,'',?,'','','')",
-                {sn, QString::fromLatin1(moment), state});
+    fixtureWrite("insert into cy_hysk (hy_sn,hs_rq,hs_jl,hs_zt,hs_rq2,hs_chain,hs_gly) values (?,?,'',?,'','','')",
+                 {sn, QString::fromLatin1(moment), state});
 }
 
 // The given column of every row, "|"-joined per row.
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql("insert into cy_hyklx (hk_sn,hk_name) values ('01',?)", {QStringLiteral("年卡")});
+        fixtureWrite("insert into cy_hyklx (hk_sn,hk_name) values ('01',?)", {QStringLiteral("年卡")});
         a = addMember(TestMember().name(QStringLiteral("张三")).set("hy_hjgw", QStringLiteral("李顾问")).set("hy_sex", QStringLiteral("男")));
         b = addMember(TestMember().name(QStringLiteral("李四")).set("hy_hjgw", QStringLiteral("王顾问")).set("hy_sex", QStringLiteral("女")));
     }
@@ -118,7 +118,7 @@ TEST_F(MemberStats, VisitsPerDayCountOnceWhenAsked)
               QStringList({a + "|2", b + "|1"}));
     // The consultant is the member's current one.
     EXPECT_EQ(rows(visitTotals(march, QString(), QStringLiteral("王顾问"), false), {"hy_sn"}), QStringList({b}));
-    db::execSql("update cy_hyxx set hy_hjgw='王顾问' where hy_sn=?", {a});
+    fixtureWrite("update cy_hyxx set hy_hjgw='王顾问' where hy_sn=?", {a});
     EXPECT_EQ(rows(visitList(march, QString(), QStringLiteral("王顾问")), {"hy_sn"}).size(), 5);
 
     const Period spring = period("2026-02-01", "2026-03-15");
@@ -219,10 +219,10 @@ TEST_F(MemberStats, InClubReadsOnlyTodaysOpenVisits)
 TEST_F(MemberStats, ConsumptionHeldOrdersAndRedemptions)
 {
     auto line = [](const QString &sn, const char *moment, int qty, int total, int method, const char *op) {
-        db::execSql("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_dj,hx_sl,hx_zje,hx_dzl,hx_fkfs,hx_note,u_name,a_name,dh_id) "
-                    "values (?,?,'000000',0,?,?,0,?,'','',?,0)",
-                    {sn, QString::fromLatin1(moment), Money::fromInt(qty).toDb(), Money::fromInt(total).toDb(), method,
-                     QString::fromLatin1(op)});
+        fixtureWrite("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_dj,hx_sl,hx_zje,hx_dzl,hx_fkfs,hx_note,u_name,a_name,dh_id) "
+                     "values (?,?,'000000',0,?,?,0,?,'','',?,0)",
+                     {sn, QString::fromLatin1(moment), Money::fromInt(qty).toDb(), Money::fromInt(total).toDb(), method,
+                      QString::fromLatin1(op)});
     };
     line(a, "2026-03-02 10:00:00", 2, 20, 2, "admin");
     line(a, "2026-03-02 10:00:00", 2, 20, 2, "admin");    // an identical line stays a line of its own
@@ -234,13 +234,13 @@ TEST_F(MemberStats, ConsumptionHeldOrdersAndRedemptions)
     EXPECT_EQ(rows(consumptionList(march, QString(), QStringLiteral("admin")), {"a_name"}),
               QStringList({"xadmin", "admin", "admin"}));
 
-    db::execSql("insert into cy_hygd (g_sn,hg_rq,hg_dj,hg_sl,hg_zje,hg_dzl,hg_zhdj,hg_note,hy_sn,u_name,a_name) "
-                "values ('000000','2026-03-15 22:00:00',0,1,0,0,0,'',?,'','admin')", {b});
+    fixtureWrite("insert into cy_hygd (g_sn,hg_rq,hg_dj,hg_sl,hg_zje,hg_dzl,hg_zhdj,hg_note,hy_sn,u_name,a_name) "
+                 "values ('000000','2026-03-15 22:00:00',0,1,0,0,0,'',?,'','admin')", {b});
     EXPECT_EQ(rows(heldOrderList(march, QStringLiteral("李四"), QString()), {"hy_sn"}), QStringList({b}));
 
-    db::execSql("update cy_hyxx set hy_jf=? where hy_sn=?", {Money::fromInt(77).toDb(), a});
-    db::execSql("insert into cy_dhsp (hy_sn,g_sn,dh_rq,dh_sl,dh_jf,dh_ts,dh_note,a_name) "
-                "values (?,'000000','2026-03-15 23:59:59',1,30,0,'','admin')", {a});
+    fixtureWrite("update cy_hyxx set hy_jf=? where hy_sn=?", {Money::fromInt(77).toDb(), a});
+    fixtureWrite("insert into cy_dhsp (hy_sn,g_sn,dh_rq,dh_sl,dh_jf,dh_ts,dh_note,a_name) "
+                 "values (?,'000000','2026-03-15 23:59:59',1,30,0,'','admin')", {a});
     EXPECT_EQ(rows(redemptionList(march, QString()), {"hy_sn", "hy_jf", "g_name"}).size(), 1);
     EXPECT_EQ(rows(redemptionList(march, QString()), {"hy_jf"}), QStringList({Money::fromInt(77).toDb().toString()}));
 }
@@ -266,8 +266,8 @@ TEST_F(MemberStats, VisitListGridPagesAndRefreshesFarDownTheList)
             const QString moment = QStringLiteral("2026-03-%1 %2:00:00")
                                        .arg(1 + i / 24, 2, 10, QLatin1Char('0'))
                                        .arg(i % 24, 2, 10, QLatin1Char('0'));
-            db::execSql("insert into cy_hysk (hy_sn,hs_rq,hs_jl,hs_zt,hs_rq2,hs_chain,hs_gly) values (?,?,'',1,'','','')",
-                        {a, moment});
+            fixtureWrite("insert into cy_hysk (hy_sn,hs_rq,hs_jl,hs_zt,hs_rq2,hs_chain,hs_gly) values (?,?,'',1,'','','')",
+                         {a, moment});
             if (i % 50 == 0) visit(b, "2026-02-10 10:00:00");
         }
         t.commit();

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name) values ('01','年卡')"));
+        fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name) values ('01','年卡')"));
         member = addMember(TestMember().cardNo(QStringLiteral("K1")));
     }
     QString member;
@@ -152,8 +152,8 @@ TEST_F(RemindersTest, ExpiryWithinTheDaysAhead)
 TEST_F(RemindersTest, LockersWithinTheDaysAheadAndNotReturned)
 {
     auto rental = [this](const char *locker, const char *end, int state, const QVariant &ended) {
-        db::execSql(QStringLiteral("insert into cy_ygczjl (hy_sn,yg_sn,yc_begin,yc_end,yc_zt,yc_th) values (?,?,?,?,?,?)"),
-                    {member, QLatin1String(locker), QStringLiteral("2026-01-01"), QLatin1String(end), state, ended});
+        fixtureWrite(QStringLiteral("insert into cy_ygczjl (hy_sn,yg_sn,yc_begin,yc_end,yc_zt,yc_th) values (?,?,?,?,?,?)"),
+                     {member, QLatin1String(locker), QStringLiteral("2026-01-01"), QLatin1String(end), state, ended});
     };
     rental("Y1", "2026-03-15", 0, QVariant());  // long-term rental: yc_th empty
     rental("Y2", "2026-03-20", 0, 0);           // temporary rental
@@ -199,8 +199,8 @@ TEST_F(RemindersTest, ReminderQueryOfEveryKind)
     ReminderInput once = reminder("gone", 1);
     once.date = day("2026-01-01");
     addReminder(member, once, QStringLiteral("admin"), day("2026-01-01"));
-    db::execSql(QStringLiteral("insert into cy_ygczjl (hy_sn,yg_sn,yc_end,yc_zt) values (?, 'Y1', '2026-03-17', 0)"),
-                {member});
+    fixtureWrite(QStringLiteral("insert into cy_ygczjl (hy_sn,yg_sn,yc_end,yc_zt) values (?, 'Y1', '2026-03-17', 0)"),
+                 {member});
     const ReminderDays days{30, 5, 5};
     const QDate today = day("2026-03-15");
     const QStringList fields = {"hy_bh", "txlx", "txsj", "dxnote"};

@@ -66,9 +66,9 @@ TEST_F(StaffTest, StaffWhoLeftAreListedOnlyWhenAskedFor)
 TEST_F(StaffTest, StaffWhoSoldCoachingCannotBeDeletedButServiceStaffCan)
 {
     ASSERT_EQ(addStaff({QStringLiteral("小张张"), "100003"}), QString());
-    db::execSql("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name) values ('1','2026-03-01',0,1,1,?,'x')",
-                {QStringLiteral("小张")});
-    db::execSql("insert into cy_hyxf (hy_sn,hx_rq,g_sn,u_name) values ('1','2026-03-01','G1',?)", {QStringLiteral("小张张")});
+    fixtureWrite("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name) values ('1','2026-03-01',0,1,1,?,'x')",
+                 {QStringLiteral("小张")});
+    fixtureWrite("insert into cy_hyxf (hy_sn,hx_rq,g_sn,u_name) values ('1','2026-03-01','G1',?)", {QStringLiteral("小张张")});
     const int first = db::scalar("select id from cy_user where u_sn='100001'").toInt();
     const int second = db::scalar("select id from cy_user where u_sn='100002'").toInt();
     EXPECT_EQ(deleteStaff(first, QStringLiteral("小张")), QStringLiteral("该员工已经发生过业务，不能删除！"));
@@ -88,7 +88,7 @@ TEST_F(StaffTest, DutiesAreAddedOnceAndTheDefaultOrHeldOnesStay)
         EXPECT_EQ(deleteDuty(seeded), QStringLiteral("默认职务不能删除！")) << seeded.toStdString();
     ASSERT_EQ(addStaff({QStringLiteral("小美"), sn}), QString());
     EXPECT_EQ(deleteDuty(sn), QStringLiteral("该职务已有对应的员工，不能删除！"));
-    db::execSql("delete from cy_user where du_sn=?", {sn});
+    fixtureWrite("delete from cy_user where du_sn=?", {sn});
     EXPECT_EQ(deleteDuty(sn), QString());
     EXPECT_EQ(duties().size(), 3);
 }
@@ -103,7 +103,7 @@ protected:
     {
         DbTest::SetUp();
         if (!db::exists("select hk_sn from cy_hyklx where hk_sn='01'"))
-            db::execSql("insert into cy_hyklx (hk_sn,hk_name) values ('01',?)", {QStringLiteral("年卡")});
+            fixtureWrite("insert into cy_hyklx (hk_sn,hk_name) values ('01',?)", {QStringLiteral("年卡")});
         a = addMember(TestMember().name(QStringLiteral("甲")).set("hy_hjgw", QStringLiteral("小王")));
         b = addMember(TestMember().name(QStringLiteral("乙")).set("hy_hjgw", QStringLiteral("小王二")));
         c = addMember(TestMember().name(QStringLiteral("丙")).set("hy_hjgw", QString()));
@@ -122,34 +122,34 @@ protected:
         visit(b, "2026-03-04 10:00:00", QStringLiteral("小王"));
         visit(b, "2026-03-05 10:00:00", QStringLiteral("小王二"));
         visit(c, "2026-03-05 11:00:00", QString());
-        db::execSql("insert into cy_goods (g_sn,g_name) values ('G1',?)", {QStringLiteral("推拿")});
+        fixtureWrite("insert into cy_goods (g_sn,g_name) values ('G1',?)", {QStringLiteral("推拿")});
         serve(a, "2026-03-08 10:00:00", QStringLiteral("小王"), 2, 60);
         serve(b, "2026-03-09 10:00:00", QStringLiteral("小王二"), 1, 30);
         serve(c, "2026-03-09 11:00:00", QString(), 1, 99);
     }
     static void pay(const QString &hy, const QString &at, qint64 je)
     {
-        db::execSql("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,a_name) values (?,?,?,0,'admin')",
-                    {hy, at, Money::fromInt(je).toDb()});
+        fixtureWrite("insert into cy_hyjfjl (hy_sn,xf_rq,xf_je,xf_yhje,a_name) values (?,?,?,0,'admin')",
+                     {hy, at, Money::fromInt(je).toDb()});
     }
     static void sell(const QString &hy, const QString &at, const QString &coach, const QString &item, qint64 price, int n)
     {
-        db::execSql("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name,a_name) values (?,?,?,?,?,?,?,'admin')",
-                    {hy, at, Money::fromInt(price).toDb(), n, price == 0 ? 1 : 0, coach, item});
+        fixtureWrite("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name,a_name) values (?,?,?,?,?,?,?,'admin')",
+                     {hy, at, Money::fromInt(price).toDb(), n, price == 0 ? 1 : 0, coach, item});
     }
     static void lesson(const QString &hy, const QString &at, const QString &coach, const QString &item, int n)
     {
-        db::execSql("insert into cy_sjxf (hy_sn,sx_rq,sx_sl,sx_name,u_name,a_name) values (?,?,?,?,?,'admin')",
-                    {hy, at, n, item, coach});
+        fixtureWrite("insert into cy_sjxf (hy_sn,sx_rq,sx_sl,sx_name,u_name,a_name) values (?,?,?,?,?,'admin')",
+                     {hy, at, n, item, coach});
     }
     static void visit(const QString &hy, const QString &at, const QString &coach)
     {
-        db::execSql("insert into cy_hysk (hy_sn,hs_rq,hs_jl) values (?,?,?)", {hy, at, coach});
+        fixtureWrite("insert into cy_hysk (hy_sn,hs_rq,hs_jl) values (?,?,?)", {hy, at, coach});
     }
     static void serve(const QString &hy, const QString &at, const QString &staff, qint64 n, qint64 amount)
     {
-        db::execSql("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_sl,hx_zje,u_name,a_name) values (?,?,'G1',?,?,?,'admin')",
-                    {hy, at, Money::fromInt(n).toDb(), Money::fromInt(amount).toDb(), staff});
+        fixtureWrite("insert into cy_hyxf (hy_sn,hx_rq,g_sn,hx_sl,hx_zje,u_name,a_name) values (?,?,'G1',?,?,?,'admin')",
+                     {hy, at, Money::fromInt(n).toDb(), Money::fromInt(amount).toDb(), staff});
     }
     WorkFilter march(const QString &person = {}, const QString &item = {})
     {
@@ -177,7 +177,7 @@ TEST_F(WorkTest, ConsultantPaymentsCountForTheMembersCurrentConsultant)
     EXPECT_EQ(listed(workRanking(WorkTab::Consultant, march(QStringLiteral("小王"))), {"hy_hjgw"}),
               QStringList({QStringLiteral("小王")}));
     // A new consultant takes over the member's past payments.
-    db::execSql("update cy_hyxx set hy_hjgw=? where hy_sn=?", {QStringLiteral("小王二"), a});
+    fixtureWrite("update cy_hyxx set hy_hjgw=? where hy_sn=?", {QStringLiteral("小王二"), a});
     EXPECT_EQ(bars(workChart(WorkTab::Consultant, march())), QStringList({QStringLiteral("小王二=2300")}));
 }
 
@@ -236,8 +236,8 @@ TEST_F(WorkTest, ServedSaleLinesCountForTheirStaff)
 TEST_F(StaffTest, StaffListRefusesToDeleteSomeoneWithBusinessAndAsksOtherwise)
 {
     ASSERT_EQ(addStaff({QStringLiteral("小美"), "100002"}), QString());
-    db::execSql("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name) values ('1','2026-03-01',0,1,1,?,'x')",
-                {QStringLiteral("小张")});
+    fixtureWrite("insert into cy_sjjl (hy_sn,sj_rq,sj_dj,sj_sl,sj_zt,u_name,sx_name) values ('1','2026-03-01',0,1,1,?,'x')",
+                 {QStringLiteral("小张")});
     reports::TF_User screen;
     screen.prepare();
     ASSERT_EQ(screen.grid()->rowCount(), 2);

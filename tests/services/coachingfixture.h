@@ -11,7 +11,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql("insert into cy_hyklx (hk_sn,hk_name) values ('01',?)", {QStringLiteral("年卡")});
+        fixtureWrite("insert into cy_hyklx (hk_sn,hk_name) values ('01',?)", {QStringLiteral("年卡")});
         addCoach("200001", "王教练", "100003");
         addCoach("200002", "李教练", "100003");
         addCoach("200003", "张健身", "100001");
@@ -23,7 +23,7 @@ protected:
 
     static void addCoach(const char *sn, const char *name, const char *duty)
     {
-        db::execSql("insert into cy_user (u_sn,u_name,du_sn) values (?,?,?)", {sn, QString::fromUtf8(name), duty});
+        fixtureWrite("insert into cy_user (u_sn,u_name,du_sn) values (?,?,?)", {sn, QString::fromUtf8(name), duty});
     }
 
     // A purchase of the member, bought or given, booked on the fixed day.

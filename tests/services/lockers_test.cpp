@@ -21,8 +21,8 @@ QString u8(const char *text) { return QString::fromUtf8(text); }
 
 void addLocker(const char *sn, Money deposit = Money::fromInt(50), int state = 0)
 {
-    db::execSql("insert into cy_ygxx (yg_sn,yg_name,yg_yj,yg_zt,yg_zj,yg_note) values (?,?,?,?,0,'')",
-                {u8(sn), u8(sn) + u8("衣柜"), deposit.toDb(), state});
+    fixtureWrite("insert into cy_ygxx (yg_sn,yg_name,yg_yj,yg_zt,yg_zj,yg_note) values (?,?,?,?,0,'')",
+                 {u8(sn), u8(sn) + u8("衣柜"), deposit.toDb(), state});
 }
 
 RentRequest longTerm(const QString &locker, const QString &hySn)
@@ -233,6 +233,7 @@ TEST_F(Lockers, AnOverdueReturnTakesTheLateFeeAndRefundsTheDeposit)
     setNow("2026-02-01 09:00:00");
     ASSERT_TRUE(rentLocker(r, QDate(2026, 2, 1)).refusal.isEmpty());
     setNow("2026-03-15 10:00:00");
+    fixtureWrite("update cy_xtcs set cs_ygje=?", {Money::fromInt(2).toDb()});
 
     const HeldRental held = heldRental("A01");
     EXPECT_EQ(held.hySn, hySn);
@@ -288,7 +289,7 @@ TEST_F(Lockers, TheReturnActsOnTheCurrentHoldersOwnRow)
     now.deposit = Money::fromInt(60);
     ASSERT_TRUE(rentLocker(now, today).refusal.isEmpty());
     const int holderRow = db::getScalar("select max(id) from cy_ygczjl").toInt();
-    db::execSql("insert into cy_ygczjl (hy_sn,yg_sn,yc_begin,yc_end,yc_zj,yc_yj,yc_ts,yc_zt,yc_rq,yc_zyzt,a_name) "
+    fixtureWrite("insert into cy_ygczjl (hy_sn,yg_sn,yc_begin,yc_end,yc_zj,yc_yj,yc_ts,yc_zt,yc_rq,yc_zyzt,a_name) "
                 "values ('temp','A01','2026-03-15','2026-04-14',0,990000,30,0,'2026-03-15 10:00:00',0,'other')");
 
     const HeldRental held = heldRental("A01");
@@ -312,6 +313,7 @@ TEST_F(Lockers, RenewalAddsAmountAndLateFeeToTheRentalRow)
     setNow("2026-02-13 09:00:00");
     ASSERT_TRUE(rentLocker(r, QDate(2026, 2, 13)).refusal.isEmpty());
     setNow("2026-03-15 10:00:00");
+    fixtureWrite("update cy_xtcs set cs_ygje=?", {Money::fromInt(5).toDb()});
 
     const HeldRental held = memberRental(hySn);
     ASSERT_NE(held.recordId, 0);
@@ -349,7 +351,7 @@ TEST_F(Lockers, RenewalRefusals)
     EXPECT_EQ(memberLocker(holder), "A01/2026-04-14");
 
     // A rental that the automatic release ended is not renewed.
-    db::execSql("update cy_hyxx set yg_sn='',yc_end='' where hy_sn=?", {holder});
+    fixtureWrite("update cy_hyxx set yg_sn='',yc_end='' where hy_sn=?", {holder});
     renew.newEnd = today;
     EXPECT_EQ(renewLocker(renew, today), lockermsg::holdsNone());
 }
@@ -394,7 +396,7 @@ TEST_F(Lockers, TheOverviewShowsStatesHoldersAndOverdueRentals)
     addLocker("A04", Money(), 2);
     addLocker("B01");
     const QString holder = addMember(TestMember().name(u8("王芳")).set("yg_sn", "A01").set("yc_end", "2026-03-20"));
-    db::execSql("update cy_ygxx set yg_zt=1 where yg_sn='A01'");
+    fixtureWrite("update cy_ygxx set yg_zt=1 where yg_sn='A01'");
     addMember(TestMember().set("yg_sn", "A04").set("yc_end", "2026-03-14"));
 
     const QList<LockerTile> tiles = lockerOverview("a0", -1, today);
@@ -550,6 +552,7 @@ TEST_F(Lockers, RentalRecordsAndPaymentsFollowTheirFilters)
 #include "app/core/session.h"
 #include "services/tf_hygl_yg.h"
 #include "services/tf_hyxf_ygtg.h"
+#include "services/tf_hyxf_ygxf.h"
 #include "services/tf_yggl.h"
 #include "services/tf_yggl_cz.h"
 #include "services/tf_ygxx_add.h"
@@ -650,6 +653,37 @@ TEST_F(LockerScreens, TheReturnDialogProposesTheLateFeeOfAnOverdueRental)
     EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
     EXPECT_EQ(rows("select yj_zj,yj_yj from cy_ygjf order by id desc limit 1"), "80000|-500000\n");
     EXPECT_EQ(lockerState("A01"), "0");
+}
+
+// The late fee is typed over only under the right to change it, in both
+// dialogs that take it.
+TEST_F(LockerScreens, OnlyTheLateFeeRightMakesTheLateFeeEditable)
+{
+    addLocker("A01", Money::fromInt(50));
+    const QString hySn = addMember();
+    RentRequest r = longTerm("A01", hySn);
+    r.begin = QDate(2026, 2, 1);
+    r.end = QDate(2026, 3, 11);
+    setNow("2026-02-01 09:00:00");
+    ASSERT_TRUE(rentLocker(r, QDate(2026, 2, 1)).refusal.isEmpty());
+    setNow("2026-03-15 10:00:00");
+    app::session().params.cs_ygje = "2";
+    fixtureWrite("insert into cy_role (r_sn,r_name,hyxf,hygl,tjbb,spsz,xtsz) values ('100009',?,'','','','','')",
+                 {u8("前台")});
+    fixtureWrite("insert into cy_admin (a_sn,a_name,r_sn,a_pwd) values ('100009','clerk','100009','')");
+    app::session().currentOperator = "clerk";
+    app::session().currentRole = "100009";
+    for (const bool granted : {false, true}) {
+        QString hyxf(20, QLatin1Char('1'));
+        hyxf[15] = granted ? QLatin1Char('1') : QLatin1Char('0');
+        fixtureWrite("update cy_role set hyxf=? where r_sn='100009'", {hyxf});
+        TF_Hyxf_Ygtg giveBack;
+        ASSERT_TRUE(giveBack.prepare("A01"));
+        EXPECT_EQ(child<QLineEdit>(&giveBack, "tznj")->isEnabled(), granted);
+        TF_hyxf_Ygxf renew;
+        ASSERT_TRUE(renew.prepare(hySn));
+        EXPECT_EQ(child<QLineEdit>(&renew, "tznj")->isEnabled(), granted);
+    }
 }
 
 TEST_F(LockerScreens, TheLockerChoiceRentsForTheDayAtTheDeskAndStagesForANewMember)

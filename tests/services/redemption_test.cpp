@@ -34,18 +34,18 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name,hk_ts,hk_cs,hk_issd,hk_iscs,hk_ists) "
-                                   "values ('01','年卡',365,0,0,0,-1)"));
+        fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name,hk_ts,hk_cs,hk_issd,hk_iscs,hk_ists) "
+                                    "values ('01','年卡',365,0,0,0,-1)"));
         addGoods("G01", "瑜伽垫", 30, 5, true);
         addGoods("G02", "体验课", 10, 0, false);
     }
 
     static void addGoods(const char *sn, const char *name, int points, int stock, bool stocked)
     {
-        db::execSql(QStringLiteral("insert into cy_goods (g_sn,g_name,g_jm,g_dhsp,g_dhjf,g_kc,g_jrkc) "
-                                   "values (?,?,'',-1,?,?,?)"),
-                    {QString::fromLatin1(sn), QString::fromUtf8(name), Money::fromInt(points).toDb(),
-                     Money::fromInt(stock).toDb(), db::bit(stocked)});
+        fixtureWrite(QStringLiteral("insert into cy_goods (g_sn,g_name,g_jm,g_dhsp,g_dhjf,g_kc,g_jrkc) "
+                                    "values (?,?,'',-1,?,?,?)"),
+                     {QString::fromLatin1(sn), QString::fromUtf8(name), Money::fromInt(points).toDb(),
+                      Money::fromInt(stock).toDb(), db::bit(stocked)});
     }
 
     static QString member(qint64 points, const QString &expiry = QStringLiteral("2026-10-01"))
@@ -241,6 +241,7 @@ TEST_F(RedemptionTest, TheCartBelongsToItsOperator)
     EXPECT_EQ(cartPoints("admin"), 0);
     EXPECT_EQ(cartPoints("other"), 10);
     EXPECT_EQ(deleteCartLine("admin", db::scalar("select max(id) from cy_dhsptmp").toLongLong()), 0);
+    fixtureWrite("insert into cy_admin (a_sn,a_name,r_sn,a_pwd) values ('100002','other','100001','')");
     ASSERT_EQ(confirmRedemption(sn, "other").refusal, QString());
     EXPECT_EQ(points(sn), 90);
 }
@@ -253,7 +254,10 @@ TEST_F(RedemptionTest, TwoDesksRedeemingTheLastPointsOneWins)
     const QString sn = member(100);
     goods(sn, "G02", 10, "desk0");
     days(sn, 100);
-    db::execSql("update cy_dhsptmp set a_name='desk1' where g_sn='000000'");
+    fixtureWrite("update cy_dhsptmp set a_name='desk1' where g_sn='000000'");
+    for (const char *desk : {"desk0", "desk1"})
+        fixtureWrite("insert into cy_admin (a_sn,a_name,r_sn,a_pwd) values (?,?,'100001','')",
+                     {QStringLiteral("2%1").arg(QLatin1String(desk)), QLatin1String(desk)});
 
     QString refusals[2];
     QString errors[2];
@@ -301,7 +305,7 @@ TEST_F(RedemptionTest, DeletingARedemptionRestoresPointsStockAndDays)
     EXPECT_EQ(stock("G01"), "3.00");
     EXPECT_EQ(expiry(sn), "2026-10-04");
     const qint64 sale =
-        db::exec("insert into cy_hyxf (hy_sn,g_sn,hx_fkfs) values (?,'G01',1)", {sn}).lastInsertId().toLongLong();
+        fixtureExec("insert into cy_hyxf (hy_sn,g_sn,hx_fkfs) values (?,'G01',1)", {sn}).lastInsertId().toLongLong();
 
     QList<qint64> ids;
     QSqlQuery q = db::exec("select id from cy_dhsp where hy_sn=? order by id", {sn});
@@ -334,15 +338,15 @@ TEST_F(RedemptionTest, DeletingARedemptionRestoresPointsStockAndDays)
 TEST_F(RedemptionTest, DeletingStoredRedemptions)
 {
     const auto insert = [](const QString &sn, const QString &gSn, int jf, const QVariant &ts) {
-        QSqlQuery q = db::exec("insert into cy_dhsp (hy_sn,g_sn,dh_jf,dh_sl,dh_ts) values (?,?,?,1,?)",
+        QSqlQuery q = fixtureExec("insert into cy_dhsp (hy_sn,g_sn,dh_jf,dh_sl,dh_ts) values (?,?,?,1,?)",
                                {sn, gSn, jf, ts});
         return q.lastInsertId().toLongLong();
     };
     {
         const QString sn = addMember(TestMember().points(Money::fromInt(20)));
         const qint64 id = insert(sn, "000000", 50, QVariant());
-        db::execSql("insert into cy_hyxf (hy_sn,g_sn,dh_id) values (?,'000000',?)", {sn, id});
-        db::execSql("insert into cy_hyxf (hy_sn,g_sn) values (?,'000000')", {sn});
+        fixtureWrite("insert into cy_hyxf (hy_sn,g_sn,dh_id) values (?,'000000',?)", {sn, id});
+        fixtureWrite("insert into cy_hyxf (hy_sn,g_sn) values (?,'000000')", {sn});
         EXPECT_TRUE(deleteRedemption(sn, id));
         EXPECT_EQ(points(sn), 70);
         EXPECT_EQ(rows("select count(*) from cy_dhsp where hy_sn=?", {sn}), 0);

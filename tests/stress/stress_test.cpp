@@ -39,19 +39,19 @@ protected:
         DbTest::SetUp();
         // One card type that counts visits and has no expiry, so that every
         // check-in and renewal is admitted and the counters stay comparable.
-        db::execSql(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name,hk_cs,hk_ts,hk_sj,hk_dzl,hk_issd,hk_iscs,hk_ists) "
-                                   "values ('C1','次卡',1000,0,?,?,0,-1,0)"),
-                    {db::Money::fromInt(100).toDb(), db::Money::fromInt(1).toDb()});
+        fixtureWrite(QStringLiteral("insert into cy_hyklx (hk_sn,hk_name,hk_cs,hk_ts,hk_sj,hk_dzl,hk_issd,hk_iscs,hk_ists) "
+                                    "values ('C1','次卡',1000,0,?,?,0,-1,0)"),
+                     {db::Money::fromInt(100).toDb(), db::Money::fromInt(1).toDb()});
         // Three goods counted in stock and one service.
         const QList<QVariantList> goods = {{"G1", QStringLiteral("矿泉水"), 3, -1, 0},
                                            {"G2", QStringLiteral("瑜伽砖"), 35, -1, 0},
                                            {"G3", QStringLiteral("能量棒"), 12, -1, 0},
                                            {"S1", QStringLiteral("私教课"), 300, 0, -1}};
         for (const QVariantList &g : goods)
-            db::execSql(QStringLiteral("insert into cy_goods (g_sn,g_name,g_sj,g_jj,g_kc,g_jrkc,g_rgfw,g_xspl,dw_name) "
-                                       "values (?,?,?,0,?,?,?,0,'个')"),
-                        {g[0], g[1], db::Money::fromInt(g[2].toInt()).toDb(),
-                         db::Money::fromInt(g[3].toInt() ? InitialStock : 0).toDb(), g[3], g[4]});
+            fixtureWrite(QStringLiteral("insert into cy_goods (g_sn,g_name,g_sj,g_jj,g_kc,g_jrkc,g_rgfw,g_xspl,dw_name) "
+                                        "values (?,?,?,0,?,?,?,0,'个')"),
+                         {g[0], g[1], db::Money::fromInt(g[2].toInt()).toDb(),
+                          db::Money::fromInt(g[3].toInt() ? InitialStock : 0).toDb(), g[3], g[4]});
         for (int i = 0; i < 12; ++i) {
             members::MemberData m;
             m.cardNo = QStringLiteral("K%1").arg(i);
@@ -62,8 +62,13 @@ protected:
             m.price = db::Money::fromInt(100);
             m.payMethod = QStringLiteral("现金");
             m.joinDate = QDate(2026, 3, 15);
+            m.operatorName = QStringLiteral("admin");
             ASSERT_TRUE(members::createMember(m).message.isEmpty());
         }
+        // The desks' operators, under the role with every right.
+        for (int i = 1; i <= 4; ++i)
+            fixtureWrite(QStringLiteral("insert into cy_admin (a_sn,a_name,r_sn,a_pwd) values (?,?,'100001','')"),
+                         {QString::number(200000 + i), QStringLiteral("desk%1").arg(i)});
     }
 
     QProcess *startWorker(const QString &name, quint64 seed, int actions, const QString &mode, bool terminal = false)

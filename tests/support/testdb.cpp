@@ -184,18 +184,37 @@ void DbTest::setNow(const QString &moment)
     db::Clock::setFixed(QDateTime::fromString(moment, QStringLiteral("yyyy-MM-dd hh:mm:ss")));
 }
 
+int fixtureWrite(const QString &sql, const QVariantList &binds)
+{
+    db::Transaction transaction;
+    const int changed = db::execSql(sql, binds);
+    transaction.commit();
+    return changed;
+}
+
+QSqlQuery fixtureExec(const QString &sql, const QVariantList &binds)
+{
+    db::Transaction transaction;
+    QSqlQuery query = db::exec(sql, binds);
+    transaction.commit();
+    return query;
+}
+
 void refuseWrites(const QString &name, const QString &when, const QString &table, const QString &message)
 {
+    db::Transaction transaction;
     if (DbTest::onServer()) {
         db::execSql(QStringLiteral("create function %1() returns trigger language plpgsql as "
                                    "$$ begin raise exception '%2'; end $$")
                         .arg(name, message));
         db::execSql(QStringLiteral("create trigger %1 %2 on %3 for each row execute function %1()")
                         .arg(name, when, table));
+        transaction.commit();
         return;
     }
     db::execSql(QStringLiteral("create trigger %1 %2 on %3 begin select raise(abort,'%4'); end")
                     .arg(name, when, table, message));
+    transaction.commit();
 }
 
 QString cellText(const QVariant &value)
@@ -250,9 +269,9 @@ QString addMember(const TestMember &member)
     row[QStringLiteral("hy_sn")] = sn;
     QStringList marks;
     for (int i = 0; i < row.size(); ++i) marks << QStringLiteral("?");
-    db::execSql(QStringLiteral("insert into cy_hyxx (%1) values (%2)")
-                    .arg(row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                row.values());
+    fixtureWrite(QStringLiteral("insert into cy_hyxx (%1) values (%2)")
+                     .arg(row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                 row.values());
     return sn;
 }
 

@@ -2,6 +2,7 @@
 #include "db/money.h"
 
 #include <QByteArray>
+#include <QSqlQuery>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -56,6 +57,13 @@ private:
     do {                                                                              \
         if (DbTest::onServer()) GTEST_SKIP() << "a test of the database file itself"; \
     } while (0)
+
+// A test's own rows (fixture data, a state to test against): the statement
+// runs as an action of its own, since the database takes no write outside
+// one; inside an open Transaction it joins it. Returns the rows changed,
+// or the query (for its lastInsertId).
+int fixtureWrite(const QString &sql, const QVariantList &binds = {});
+QSqlQuery fixtureExec(const QString &sql, const QVariantList &binds = {});
 
 // Makes the engine refuse a write with the message: a trigger `name` that
 // fires `when` on `table` ("before insert", "before update of hy_jf") and

@@ -17,14 +17,14 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_pay (id ") + db::counterType() + QStringLiteral(", hy_bh TEXT, "
-                                   "hy_name TEXT, xf_je INTEGER, xf_rq TEXT, xf_note TEXT)"));
+        fixtureWrite(QStringLiteral("create table t_pay (id ") + db::counterType() + QStringLiteral(", hy_bh TEXT, "
+                                    "hy_name TEXT, xf_je INTEGER, xf_rq TEXT, xf_note TEXT)"));
         db::Transaction t;
         for (int i = 1; i <= rows; ++i)
-            db::execSql(QStringLiteral("insert into t_pay (hy_bh, hy_name, xf_je, xf_rq, xf_note) values (?,?,?,?,?)"),
-                        {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i),
-                         qlonglong(i) * 10000 + 5678, QStringLiteral("2026-03-15 09:30:00"),
-                         i % 2 ? QVariant(QStringLiteral("备注")) : QVariant()});
+            fixtureWrite(QStringLiteral("insert into t_pay (hy_bh, hy_name, xf_je, xf_rq, xf_note) values (?,?,?,?,?)"),
+                         {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("会员%1").arg(i),
+                          qlonglong(i) * 10000 + 5678, QStringLiteral("2026-03-15 09:30:00"),
+                          i % 2 ? QVariant(QStringLiteral("备注")) : QVariant()});
         t.commit();
         grid.setColumns({
             {QStringLiteral("id"), QStringLiteral("编号"), ui::ColumnKind::Integer, 40, false},

@@ -21,18 +21,18 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_page (id ") + db::counterType() + QStringLiteral(", grp INTEGER, "
-                                   "code ") + db::textType() + QStringLiteral(", k TEXT)"));
-        db::execSql(QStringLiteral("create table t_kind (id ") + db::counterType() + QStringLiteral(", k TEXT, kname TEXT)"));
+        fixtureWrite(QStringLiteral("create table t_page (id ") + db::counterType() + QStringLiteral(", grp INTEGER, "
+                                    "code ") + db::textType() + QStringLiteral(", k TEXT)"));
+        fixtureWrite(QStringLiteral("create table t_kind (id ") + db::counterType() + QStringLiteral(", k TEXT, kname TEXT)"));
         db::Transaction t;
         for (int i = 1; i <= rows; ++i)
-            db::execSql(QStringLiteral("insert into t_page (grp, code, k) values (?,?,?)"),
-                        {i % 11 == 0 ? QVariant() : QVariant(i % 7), QStringLiteral("%1c%2").arg(i % 2 ? "A" : "a").arg(i % 13),
-                         QStringLiteral("k%1").arg(i % 3)});
+            fixtureWrite(QStringLiteral("insert into t_page (grp, code, k) values (?,?,?)"),
+                         {i % 11 == 0 ? QVariant() : QVariant(i % 7), QStringLiteral("%1c%2").arg(i % 2 ? "A" : "a").arg(i % 13),
+                          QStringLiteral("k%1").arg(i % 3)});
         // Kind k1 is listed twice: a join gives its rows twice.
         for (const char *k : {"k0", "k1", "k2", "k1"})
-            db::execSql(QStringLiteral("insert into t_kind (k, kname) values (?,?)"),
-                        {QLatin1String(k), QStringLiteral("种类") + QLatin1String(k)});
+            fixtureWrite(QStringLiteral("insert into t_kind (k, kname) values (?,?)"),
+                         {QLatin1String(k), QStringLiteral("种类") + QLatin1String(k)});
         t.commit();
     }
 
@@ -79,7 +79,7 @@ protected:
         const db::OpenResult opened = db::openConnection(dbPath(), QStringLiteral("otherDesk"));
         ASSERT_TRUE(opened.ok) << opened.error.toStdString();
         db::useConnection(QStringLiteral("otherDesk"));
-        for (const QString &sql : statements) db::execSql(sql);
+        for (const QString &sql : statements) fixtureWrite(sql);
         db::useConnection(QString());
         db::closeConnection(QStringLiteral("otherDesk"));
     }
@@ -177,7 +177,7 @@ TEST_F(ListGridPaging, RowsAddedAndDeletedBetweenPagesAreNeitherSkippedNorRepeat
         EXPECT_EQ(ids, expected);
         for (int i = 1; i < ids.size(); ++i)
             ASSERT_TRUE(c.descending ? ids[i] < ids[i - 1] : ids[i] > ids[i - 1]) << "row " << i;
-        db::execSql(QStringLiteral("delete from t_page where code='new'"));
+        fixtureWrite(QStringLiteral("delete from t_page where code='new'"));
     }
 }
 
@@ -260,10 +260,10 @@ TEST_F(ListGridPaging, RowsChangedAfterCtrlEndAreNeitherRepeatedNorSkippedScroll
         q.finish();
         EXPECT_EQ(ids, stayed);
         EXPECT_EQ(blanks, 10);
-        db::execSql(QStringLiteral("delete from t_page where code='new'"));
+        fixtureWrite(QStringLiteral("delete from t_page where code='new'"));
         db::Transaction t;
         for (int i = 300; i <= 309; ++i)
-            db::execSql(QStringLiteral("insert into t_page (id, grp, code, k) values (?, 1, 'back', 'k0')"), {i});
+            fixtureWrite(QStringLiteral("insert into t_page (id, grp, code, k) values (?, 1, 'back', 'k0')"), {i});
         t.commit();
     }
 }
@@ -299,7 +299,7 @@ TEST_F(ListGridPaging, RefreshAndReopeningReturnToTheRowFarDownTheList)
         // Far down, only the first page and the page from the row are read.
         EXPECT_LE(grid.loadedRowCount(), 3 * ui::ListGrid::PageSize);
         grid.hide();
-        db::execSql(QStringLiteral("insert into t_page (id, grp, code, k) values (?, 1, 'back', 'k0')"), {early});
+        fixtureWrite(QStringLiteral("insert into t_page (id, grp, code, k) values (?, 1, 'back', 'k0')"), {early});
     }
 }
 

@@ -18,9 +18,9 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_grid (id ") + db::counterType() + QStringLiteral(", code TEXT, name TEXT, amount ")
-                    + db::moneyType() + QStringLiteral(", qty ") + db::moneyType()
-                    + QStringLiteral(", rq TEXT, flag INTEGER)"));
+        fixtureWrite(QStringLiteral("create table t_grid (id ") + db::counterType() + QStringLiteral(", code TEXT, name TEXT, amount ")
+                     + db::moneyType() + QStringLiteral(", qty ") + db::moneyType()
+                     + QStringLiteral(", rq TEXT, flag INTEGER)"));
     }
 
     // n rows; every third code contains "A"; amounts and quantities vary in sign.
@@ -30,10 +30,10 @@ protected:
         for (int i = 1; i <= n; ++i) {
             const qlonglong amount = (i % 7 == 0 ? -1 : 1) * qlonglong(i) * 12345;
             const qlonglong qty = (i % 5) * 2500;
-            db::execSql(QStringLiteral("insert into t_grid (code, name, amount, qty, rq, flag) values (?,?,?,?,?,?)"),
-                        {(i % 3 == 0 ? QStringLiteral("A%1") : QStringLiteral("B%1")).arg(i),
-                         QStringLiteral("会员%1").arg(i), amount, qty,
-                         QStringLiteral("2026-03-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')), i % 2 ? -1 : 0});
+            fixtureWrite(QStringLiteral("insert into t_grid (code, name, amount, qty, rq, flag) values (?,?,?,?,?,?)"),
+                         {(i % 3 == 0 ? QStringLiteral("A%1") : QStringLiteral("B%1")).arg(i),
+                          QStringLiteral("会员%1").arg(i), amount, qty,
+                          QStringLiteral("2026-03-%1 10:00:00").arg(1 + i % 28, 2, 10, QLatin1Char('0')), i % 2 ? -1 : 0});
             if (i % 3 == 0) {
                 matching += 1;
                 amountSum += amount;
@@ -190,8 +190,8 @@ TEST_F(ListGridTest, CellsShowMoneyDecimalsDatesAndBitsInTheirFormat)
         {QVariant(), QVariant(), QString(), 0, QString(), QString(), QString(), QStringLiteral("否")},
     };
     for (const Case &c : cases)
-        db::execSql(QStringLiteral("insert into t_grid (amount, qty, rq, flag) values (?,?,?,?)"),
-                    {c.amount, c.qty, c.rq.isEmpty() ? QVariant() : QVariant(c.rq), c.flag});
+        fixtureWrite(QStringLiteral("insert into t_grid (amount, qty, rq, flag) values (?,?,?,?)"),
+                     {c.amount, c.qty, c.rq.isEmpty() ? QVariant() : QVariant(c.rq), c.flag});
     ui::ListGrid grid;
     grid.setColumns(columns());
     grid.setQuery(QStringLiteral("select * from t_grid order by id"));
@@ -223,13 +223,13 @@ TEST_F(ListGridTest, RefreshKeepsTheSameRowCurrent)
     ASSERT_EQ(id.toInt(), 300);
 
     // Two new rows sort in front: the same member is still current.
-    db::execSql(QStringLiteral("insert into t_grid (code) values ('new1'), ('new2')"));
+    fixtureWrite(QStringLiteral("insert into t_grid (code) values ('new1'), ('new2')"));
     grid.refresh();
     EXPECT_EQ(grid.currentValue(QStringLiteral("id")), id);
     EXPECT_EQ(grid.currentRow(), 302);
 
     // The current row is deleted: the position stays.
-    db::execSql(QStringLiteral("delete from t_grid where id=?"), {id});
+    fixtureWrite(QStringLiteral("delete from t_grid where id=?"), {id});
     grid.setQuery(all);
     EXPECT_EQ(grid.currentRow(), 302);
     EXPECT_EQ(grid.currentValue(QStringLiteral("id")).toInt(), 299);
@@ -261,7 +261,7 @@ TEST_F(ListGridTest, LoadedPagesLeaveNoStatementOpenSoOtherDesksChangesAreSeen)
     EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from t_grid")).toInt(), 1001);
     // A writing action of this desk can start.
     db::Transaction t;
-    db::execSql(QStringLiteral("update t_grid set name='x' where id=1"));
+    fixtureWrite(QStringLiteral("update t_grid set name='x' where id=1"));
     t.commit();
     grid.refresh();
     EXPECT_EQ(grid.rowCount(), 1001);
@@ -290,7 +290,7 @@ TEST_F(ListGridTest, RefusedQueryLeavesTheListAsItWas)
     EXPECT_THROW(grid.setQuery(QStringLiteral("select nosuch from t_grid")), db::DbError);
     EXPECT_EQ(grid.rowCount(), 3);
     EXPECT_EQ(grid.sql(), filtered);
-    db::execSql(QStringLiteral("insert into t_grid (code) values ('A new')"));
+    fixtureWrite(QStringLiteral("insert into t_grid (code) values ('A new')"));
     grid.refresh();
     EXPECT_EQ(grid.rowCount(), 4);
 }

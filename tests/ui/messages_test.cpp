@@ -104,7 +104,7 @@ TEST_F(ActionStatusTest, AWaitThatRunsOutSaysAnotherDeskIsBusy)
         ui::MessageRecorder messages;
         EXPECT_FALSE(ui::runAction(nullptr, [] {
             db::Transaction transaction;
-            db::execSql(QStringLiteral("delete from cy_log"));
+            fixtureWrite(QStringLiteral("delete from cy_log"));
             transaction.commit();
         }));
         if (onServer())

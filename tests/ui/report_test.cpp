@@ -32,11 +32,11 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        db::execSql(QStringLiteral("create table t_yx (id ") + db::counterType() + QStringLiteral(", yx_name TEXT, "
-                                   "yx_tele TEXT, yx_je INTEGER)"));
-        db::execSql(QStringLiteral("insert into t_yx (yx_name, yx_tele, yx_je) values "
-                                   "('王小明', '13800000000', 1234500), ('<b>李</b> & 张', '', -20000), "
-                                   "('赵六', '010-1234', 5000)"));
+        fixtureWrite(QStringLiteral("create table t_yx (id ") + db::counterType() + QStringLiteral(", yx_name TEXT, "
+                                    "yx_tele TEXT, yx_je INTEGER)"));
+        fixtureWrite(QStringLiteral("insert into t_yx (yx_name, yx_tele, yx_je) values "
+                                    "('王小明', '13800000000', 1234500), ('<b>李</b> & 张', '', -20000), "
+                                    "('赵六', '010-1234', 5000)"));
         grid.setColumns({
             {QStringLiteral("yx_name"), QStringLiteral("会员姓名"), ui::ColumnKind::Text, 80},
             {QStringLiteral("yx_tele"), QStringLiteral("联系电话"), ui::ColumnKind::Text, 80},

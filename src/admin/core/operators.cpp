@@ -88,12 +88,14 @@ QString changePassword(const QString &operatorName, const QString &current, cons
     if (newPassword.trimmed() != repeated.trimmed()) return QStringLiteral("新密码和验证密码不一致，不能修改密码！");
     // The stored passwords are read whole before the new one is written.
     bool opened = false;
+    db::Transaction transaction;
     const QList<db::KeyText> stored =
         db::keyTexts(QStringLiteral("select a_sn,a_pwd from cy_admin where a_name=?"), {operatorName});
     for (const db::KeyText &row : stored) opened = opened || db::verifyPassword(row.text, current);
     if (!opened) return QStringLiteral("当前密码错误，不能修改密码！");
     db::execSql(QStringLiteral("update cy_admin set a_pwd=? where a_name=?"),
                 {db::hashPassword(newPassword), operatorName});
+    transaction.commit();
     return QString();
 }
 

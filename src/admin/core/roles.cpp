@@ -57,6 +57,11 @@ QString roleDeleteRefusal(const QString &sn)
     return QString();
 }
 
-void deleteRole(int id) { db::execSql(QStringLiteral("delete from cy_role where id=?"), {id}); }
+void deleteRole(int id)
+{
+    db::Transaction transaction;
+    db::execSql(QStringLiteral("delete from cy_role where id=?"), {id});
+    transaction.commit();
+}
 
 }  // namespace admin

@@ -1,11 +1,11 @@
 #include "desk/core/consolepages.h"
 
+#include "db/dayrange.h"
+
 #include "db/money.h"
 
 namespace desk {
 namespace {
-
-const QString dateFormat = QStringLiteral("yyyy-MM-dd");
 
 db::Statement byMember(const QString &sql, const QString &hySn) { return {sql, {hySn}}; }
 
@@ -68,8 +68,8 @@ db::Statement leaveQuery(const QString &hySn)
 
 db::Statement eventsQuery(const QString &hySn, const QString &kind, const QDate &from, const QDate &to)
 {
-    const QString fromText = from.toString(dateFormat);
-    const QString toText = to.toString(dateFormat) + QStringLiteral(" 23:59:59");
+    const QString fromText = db::DayRange{from, to}.fromText();
+    const QString toText = db::DayRange{from, to}.toText();
     if (kind == lockerEventKind) {
         return {QStringLiteral("select id,hy_sn,yc_rq as hj_rq,") + lockerFields + lockerKind
                     + QStringLiteral("1 as dsort") + lockerRental

@@ -1,5 +1,6 @@
 #include "desk/core/consolestate.h"
 
+#include "admin/core/rights.h"
 #include "desk/core/checkin.h"
 
 #include "db/clock.h"
@@ -233,27 +234,27 @@ bool ConsoleState::load(const QString &member, const db::Parameters &params)
 ConsoleRights consoleRights(const QString &roleSn)
 {
     ConsoleRights r;
-    const auto has = [&roleSn](const QString &column, int position) { return db::hasRight(roleSn, column, position); };
-    const QString hygl = QStringLiteral("hygl"), hyxf = QStringLiteral("hyxf");
-    r.add = has(hygl, 3);
-    r.modify = has(hygl, 4);
-    r.photo = has(hygl, 3);
-    r.checkIn = has(hyxf, 1);
-    r.sale = has(hyxf, 2);
-    r.goodsReturn = has(hyxf, 3);
-    r.payment = has(hyxf, 4);
-    r.paymentPrint = has(hyxf, 5);
-    r.coachingPage = has(hygl, 10);
-    r.eventsPage = has(hyxf, 6);
-    r.addReminder = has(hyxf, 7);
-    r.modifyReminder = has(hyxf, 8);
-    r.deleteReminder = has(hyxf, 9);
-    r.addRedemption = has(hyxf, 10);
-    r.deleteRedemption = has(hyxf, 11);
-    r.lockerRenewal = has(hyxf, 13);
-    r.chooseCoach = has(hyxf, 14);
-    r.clearCoach = has(hyxf, 15);
-    r.leavePage = has(hygl, 12);
+    using admin::Right;
+    const auto has = [&roleSn](Right right) { return admin::granted(roleSn, right); };
+    r.add = has(Right::AddMember);
+    r.modify = has(Right::ModifyMember);
+    r.photo = has(Right::AddMember);
+    r.checkIn = has(Right::CheckIn);
+    r.sale = has(Right::Sale);
+    r.goodsReturn = has(Right::MemberReturn);
+    r.payment = has(Right::Payment);
+    r.paymentPrint = has(Right::PaymentPrint);
+    r.coachingPage = has(Right::Coaching);
+    r.eventsPage = has(Right::MemberEvents);
+    r.addReminder = has(Right::AddReminder);
+    r.modifyReminder = has(Right::ModifyReminder);
+    r.deleteReminder = has(Right::DeleteReminder);
+    r.addRedemption = has(Right::AddRedemption);
+    r.deleteRedemption = has(Right::DeleteRedemption);
+    r.lockerRenewal = has(Right::RenewLocker);
+    r.chooseCoach = has(Right::ChooseCoach);
+    r.clearCoach = has(Right::ClearCoach);
+    r.leavePage = has(Right::Leave);
     return r;
 }
 

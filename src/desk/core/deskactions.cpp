@@ -71,17 +71,25 @@ QString memberPhoto(const QString &hySn)
 
 void setMemberPhoto(const QString &hySn, const QString &file)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_hyxx set hy_pic=? where hy_sn=?"), {file, hySn});
+    transaction.commit();
 }
 
 bool deleteEvent(const QString &hySn, qint64 id)
 {
-    return db::execSql(QStringLiteral("delete from cy_hysj where id=? and hy_sn=?"), {id, hySn}) > 0;
+    db::Transaction transaction;
+    const bool result = db::execSql(QStringLiteral("delete from cy_hysj where id=? and hy_sn=?"), {id, hySn}) > 0;
+    transaction.commit();
+    return result;
 }
 
 bool deleteReminder(const QString &hySn, qint64 id)
 {
-    return db::execSql(QStringLiteral("delete from cy_tx where id=? and hy_sn=?"), {id, hySn}) > 0;
+    db::Transaction transaction;
+    const bool result = db::execSql(QStringLiteral("delete from cy_tx where id=? and hy_sn=?"), {id, hySn}) > 0;
+    transaction.commit();
+    return result;
 }
 
 }  // namespace desk

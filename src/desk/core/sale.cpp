@@ -4,6 +4,7 @@
 
 #include "db/clock.h"
 #include "db/routines.h"
+#include "admin/core/rights.h"
 #include "db/scratch.h"
 #include "db/sql.h"
 
@@ -214,6 +215,9 @@ SettlementResult settle(const Settlement &s)
     }
 
     db::Transaction transaction;
+    result.refusal = admin::refusalFor(
+        s.operatorName, s.mode == SaleMode::Sale ? admin::Right::Sale : admin::Right::MemberReturn);
+    if (!result.refusal.isEmpty()) return result;
     const QList<CartLine> lines = cartLines(s.operatorName);
     if (lines.isEmpty()) return result;
 

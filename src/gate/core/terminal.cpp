@@ -137,8 +137,11 @@ db::Parameters activate()
 
 int closeEarlierVisits(const QDate &today)
 {
-    return db::execSql(QStringLiteral("update cy_hysk set hs_zt=1 where hs_zt=0 and hs_rq<?"),
-                       {today.toString(dateFormat)});
+    db::Transaction transaction;
+    const int result = db::execSql(QStringLiteral("update cy_hysk set hs_zt=1 where hs_zt=0 and hs_rq<?"),
+                                   {today.toString(dateFormat)});
+    transaction.commit();
+    return result;
 }
 
 QList<members::MemberListRow> lookup(const QString &typed, bool partial)

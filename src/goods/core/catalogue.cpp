@@ -235,7 +235,9 @@ QString deleteGoods(const QString &gSn)
 
 void setGoodsDisabled(qint64 id, bool disabled)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_goods set g_jy=? where id=?"), {db::bit(disabled), id});
+    transaction.commit();
 }
 
 bool goodsDisabled(qint64 id)

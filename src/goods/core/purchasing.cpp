@@ -99,8 +99,10 @@ QString addPendingLine(const QString &operatorName, const QString &gSn, Money pr
 {
     const QString refusal = lineRefusal(price, quantity);
     if (!refusal.isEmpty()) return refusal;
+    db::Transaction transaction;
     db::execSql(QStringLiteral("insert into cy_tempspxf (g_sn,ts_dj,ts_sl,ts_zje,ts_dzl,a_name) values (?,?,?,?,?,?)"),
                 {gSn, price.toDb(), quantity.toDb(), (quantity * price).toDb(), Money::fromInt(1).toDb(), operatorName});
+    transaction.commit();
     return QString();
 }
 
@@ -108,14 +110,18 @@ QString modifyPendingLine(const QString &operatorName, qint64 id, Money price, M
 {
     const QString refusal = lineRefusal(price, quantity);
     if (!refusal.isEmpty()) return refusal;
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_tempspxf set ts_dj=?,ts_sl=?,ts_zje=? where id=? and a_name=?"),
                 {price.toDb(), quantity.toDb(), (quantity * price).toDb(), id, operatorName});
+    transaction.commit();
     return QString();
 }
 
 void deletePendingLine(const QString &operatorName, qint64 id)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("delete from cy_tempspxf where id=? and a_name=?"), {id, operatorName});
+    transaction.commit();
 }
 
 int pendingLineCount(const QString &operatorName)

@@ -1,5 +1,7 @@
 #include "goods/core/stockqueries.h"
 
+#include "db/dayrange.h"
+
 #include "db/money.h"
 #include "db/routines.h"
 
@@ -7,8 +9,8 @@ namespace goods {
 
 namespace {
 
-QString startText(const QueryPeriod &p) { return p.from.toString(QStringLiteral("yyyy-MM-dd")); }
-QString endText(const QueryPeriod &p) { return p.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"); }
+QString startText(const QueryPeriod &p) { return db::DayRange{p.from, p.to}.fromText(); }
+QString endText(const QueryPeriod &p) { return db::DayRange{p.from, p.to}.toText(); }
 
 // " and (m.g_sn like ? or m.g_jm like ? or m.g_name like ?)"; nothing for an empty key.
 QString keyCondition(const QString &m, const QString &key, QVariantList &binds)

@@ -77,18 +77,22 @@ QString deleteEventType(const QString &lxSn)
 QString addEvent(const EventInput &input)
 {
     if (input.lxSn.isEmpty()) return QStringLiteral("请选择事件类型！");
+    db::Transaction transaction;
     db::execSql(QStringLiteral("insert into cy_hysj (hy_sn,lx_sn,hj_rq,hj_note,hj_val,a_name) values (?,?,?,?,?,?)"),
                 {input.hySn, input.lxSn, moment(input.date), db::cleanInputLite(input.note).left(128), input.value,
                  input.operatorName});
+    transaction.commit();
     return QString();
 }
 
 QString changeEvent(qint64 id, const EventInput &input)
 {
     if (input.lxSn.isEmpty()) return QStringLiteral("请选择事件类型！");
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_hysj set lx_sn=?,hj_rq=?,hj_note=?,hj_val=? where id=? and hy_sn=?"),
                 {input.lxSn, moment(input.date), db::cleanInputLite(input.note).left(128), input.value, id,
                  input.hySn});
+    transaction.commit();
     return QString();
 }
 

@@ -427,7 +427,9 @@ QList<std::pair<QString, QString>> importFields()
 
 void clearMapping()
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("delete from cy_importchk"));
+    transaction.commit();
 }
 
 QList<ImportMapping> mapHeaders(const QStringList &headers)
@@ -498,15 +500,19 @@ QVector<PreviewRow> buildPreview(const Sheet &sheet, const QHash<QString, int> &
 
 void setPreviewSelected(int index, bool selected)
 {
+    db::Transaction transaction;
     const QVariant id = db::scalar(QStringLiteral("select id from cy_importdata order by id limit 1 offset ?"),
                                    {qint64(index)});
     if (id.isNull()) return;
     db::execSql(QStringLiteral("update cy_importdata set id_sele=? where id=?"), {db::bit(selected), id.toLongLong()});
+    transaction.commit();
 }
 
 void setAllPreviewSelected(bool selected)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_importdata set id_sele=?"), {db::bit(selected)});
+    transaction.commit();
 }
 
 QString ImportSummary::text() const

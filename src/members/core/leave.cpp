@@ -1,8 +1,10 @@
 #include "members/core/leave.h"
 
 #include "db/clock.h"
+#include "db/dayrange.h"
 #include "db/engine.h"
 #include "db/routines.h"
+#include "admin/core/rights.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
@@ -57,7 +59,7 @@ db::Statement leaveListQuery(const QString &key, const QDate &from, const QDate 
                            "and a.hq_begin>=? and a.hq_begin<=? and (b.hy_bh")
                 + like + QStringLiteral(" or b.hy_jm") + like + QStringLiteral(" or b.hy_name") + like
                 + QStringLiteral(" or b.hy_sn") + like + QStringLiteral(") order by a.id desc"),
-            {dateText(from), dateText(to) + QStringLiteral(" 23:59:59"), pattern, pattern, pattern, pattern}};
+            {db::DayRange{from, to}.fromText(), db::DayRange{from, to}.toText(), pattern, pattern, pattern, pattern}};
 }
 
 std::optional<LeaveRow> loadLeave(qint64 id)
@@ -81,6 +83,8 @@ QString addLeave(const NewLeave &leave)
     if (days < 0) return leavemsg::negativeDays;
 
     db::Transaction transaction;
+    if (const QString refusal = admin::refusalFor(leave.operatorName, admin::Right::Leave); !refusal.isEmpty())
+        return refusal;
     QSqlQuery member =
         db::exec(QStringLiteral("select hy_kkrq from cy_hyxx where hy_sn=?") + db::rowLock(), {leave.hySn});
     if (!member.next()) return leavemsg::noMember;

@@ -3,6 +3,7 @@
 #include "db/clock.h"
 #include "db/engine.h"
 #include "db/routines.h"
+#include "admin/core/rights.h"
 #include "db/sql.h"
 
 #include <QCoreApplication>
@@ -206,6 +207,8 @@ CreateResult createMember(const MemberData &m)
     if (!result.message.isEmpty()) return result;
 
     db::Transaction transaction;
+    result.message = admin::refusalFor(m.operatorName, admin::Right::AddMember);
+    if (!result.message.isEmpty()) return result;
     if (cardNoTaken(m.cardNo)) {
         result.message = QStringLiteral("会员卡号不能重复！");
         return result;
@@ -335,13 +338,20 @@ QVariantMap loadMember(const QString &hySn)
     return row;
 }
 
-void cancelMember(int id) { db::execSql(QStringLiteral("update cy_hyxx set hy_status=2 where id=?"), {id}); }
+void cancelMember(int id)
+{
+    db::Transaction transaction;
+    db::execSql(QStringLiteral("update cy_hyxx set hy_status=2 where id=?"), {id});
+    transaction.commit();
+}
 
 void restoreMember(int id)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_hyxx set hy_status=case when hy_dqrq<>'' and hy_dqrq is not null "
                                "and hy_dqrq<=? then 1 else 0 end where id=? and hy_status=2"),
                 {db::Clock::nowText(), id});
+    transaction.commit();
 }
 
 void deleteMember(const QString &hySn)

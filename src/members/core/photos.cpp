@@ -48,7 +48,9 @@ QString adoptPhoto(const QString &folder, const QString &fileName, const QString
         if (QFile::exists(dir.filePath(name)) && !QFile::remove(dir.filePath(name))) return QString();
         if (!QFile::rename(dir.filePath(fileName), dir.filePath(name))) return QString();
     }
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_hyxx set hy_pic=? where hy_sn=?"), {name, hySn});
+    transaction.commit();
     return name;
 }
 

@@ -1,5 +1,7 @@
 #include "members/core/prospects.h"
 
+#include "db/dayrange.h"
+
 #include "db/routines.h"
 
 namespace members {
@@ -18,7 +20,7 @@ db::Statement prospectQuery(const QDate &from, const QDate &to, const QString &k
 {
     return {QStringLiteral("select * from cy_yxhy where yx_rq>=? and yx_rq<=? and yx_name like ?") + db::likeEscape()
                 + QStringLiteral(" order by id desc"),
-            {from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd")) + " 23:59:59",
+            {db::DayRange{from, to}.fromText(), db::DayRange{from, to}.toText(),
              db::containsPattern(db::cleanInput(key.trimmed()))}};
 }
 
@@ -51,7 +53,9 @@ QString changeProspect(qint64 id, const Prospect &prospect)
 
 void deleteProspect(qint64 id)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("delete from cy_yxhy where id=?"), {id});
+    transaction.commit();
 }
 
 }  // namespace members

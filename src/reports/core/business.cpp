@@ -1,5 +1,7 @@
 #include "reports/core/business.h"
 
+#include "db/dayrange.h"
+
 #include "db/engine.h"
 #include "db/routines.h"
 #include "desk/core/paymentkinds.h"
@@ -9,8 +11,6 @@
 namespace reports {
 
 namespace {
-
-const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 
 // " and <column> >= ? and <column> <= ? and <operator condition>" over a
 // table's moment column and its a_name.
@@ -42,7 +42,7 @@ QString spanIds(const QString &table, const QString &alias, const QString &momen
 
 Span daySpan(const QDate &from, const QDate &to)
 {
-    return {from.toString(dayFormat), to.toString(dayFormat) + QStringLiteral(" 23:59:59")};
+    return {db::DayRange{from, to}.fromText(), db::DayRange{from, to}.toText()};
 }
 
 Span shiftSpan(const QDateTime &from, const QDateTime &to)

@@ -1,5 +1,7 @@
 #include "reports/core/memberstats.h"
 
+#include "db/dayrange.h"
+
 #include "db/engine.h"
 #include "db/money.h"
 #include "db/routines.h"
@@ -8,8 +10,8 @@
 
 namespace reports {
 
-QString Period::start() const { return from.toString(QStringLiteral("yyyy-MM-dd")); }
-QString Period::end() const { return to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59"); }
+QString Period::start() const { return db::DayRange{from, to}.fromText(); }
+QString Period::end() const { return db::DayRange{from, to}.toText(); }
 
 namespace {
 

@@ -170,22 +170,31 @@ QString addReminder(const QString &hySn, const ReminderInput &input, const QStri
                     const QDate &today)
 {
     if (input.note.trimmed().isEmpty()) return noteRequired;
+    db::Transaction transaction;
     db::execSql(QStringLiteral("insert into cy_tx (hy_sn,tx_dx,tx_fs,a_name,tx_note,tx_lb,tx_tjsj,tx_sj) "
                                "values (?,'-1',?,?,?,0,?,?)"),
                 {hySn, qint64(input.kind), operatorName, cleanedNote(input.note), dayText(today),
                  reminderTimeText(input)});
+    transaction.commit();
     return QString();
 }
 
 QString modifyReminder(qint64 id, const ReminderInput &input)
 {
     if (input.note.trimmed().isEmpty()) return noteRequired;
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_tx set tx_fs=?,tx_note=?,tx_sj=? where id=?"),
                 {qint64(input.kind), cleanedNote(input.note), reminderTimeText(input), id});
+    transaction.commit();
     return QString();
 }
 
-void deleteReminder(qint64 id) { db::execSql(QStringLiteral("delete from cy_tx where id=?"), {id}); }
+void deleteReminder(qint64 id)
+{
+    db::Transaction transaction;
+    db::execSql(QStringLiteral("delete from cy_tx where id=?"), {id});
+    transaction.commit();
+}
 
 StoredReminder loadReminder(qint64 id)
 {
@@ -282,7 +291,9 @@ bool todayWindowWanted()
 
 void setTodayWindowWanted(bool on)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("update cy_xtcs set cs_txck=?"), {qint64(db::bit(on))});
+    transaction.commit();
 }
 
 }  // namespace reports

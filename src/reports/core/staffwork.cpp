@@ -1,5 +1,7 @@
 #include "reports/core/staffwork.h"
 
+#include "db/dayrange.h"
+
 #include "reports/core/business.h"
 
 #include <QSqlQuery>
@@ -8,15 +10,13 @@ namespace reports {
 
 namespace {
 
-const QString dayFormat = QStringLiteral("yyyy-MM-dd");
-
 // " and <moment> between the first day and the last day's 23:59:59", the
 // person and the item.
 QString conditions(const QString &moment, const QString &person, const QString &item, const WorkFilter &filter,
                    QVariantList &binds)
 {
     QString sql = QStringLiteral(" and %1>=? and %1<=?").arg(moment);
-    binds << filter.from.toString(dayFormat) << filter.to.toString(dayFormat) + QStringLiteral(" 23:59:59");
+    binds << db::DayRange{filter.from, filter.to}.binds();
     if (!filter.person.isEmpty()) {
         sql += QStringLiteral(" and %1=?").arg(person);
         binds << filter.person;

@@ -1,8 +1,10 @@
 #include "services/core/coaching.h"
 
 #include "db/clock.h"
+#include "db/dayrange.h"
 #include "db/engine.h"
 #include "db/routines.h"
+#include "admin/core/rights.h"
 #include "members/core/staff.h"
 
 #include <QSqlQuery>
@@ -162,6 +164,8 @@ QString buyLessons(const PurchaseInput &input)
     if (input.item.trimmed().isEmpty()) return msg::itemMissing();
 
     db::Transaction transaction;
+    if (const QString refusal = admin::refusalFor(input.operatorName, admin::Right::Coaching); !refusal.isEmpty())
+        return refusal;
     if (!db::exists(QStringLiteral("select hy_sn from cy_hyxx where hy_sn=?"), {input.hySn})) return msg::memberMissing();
     const QString sn = db::getNextSn(QStringLiteral("cy_sjjl"), QStringLiteral("sj_sn"));
     const QString moment = input.date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + db::Clock::timeText();
@@ -195,6 +199,8 @@ QString takeLessons(const LessonInput &input)
     if (input.quantity <= 0) return msg::quantityNotPositive();
 
     db::Transaction transaction;
+    if (const QString refusal = admin::refusalFor(input.operatorName, admin::Right::Coaching); !refusal.isEmpty())
+        return refusal;
     QString coach, item;
     qint64 remaining = 0;
     {
@@ -219,7 +225,12 @@ QString takeLessons(const LessonInput &input)
     return QString();
 }
 
-void deletePurchase(qint64 id) { db::execSql(QStringLiteral("delete from cy_sjjl where id=?"), {id}); }
+void deletePurchase(qint64 id)
+{
+    db::Transaction transaction;
+    db::execSql(QStringLiteral("delete from cy_sjjl where id=?"), {id});
+    transaction.commit();
+}
 
 // ---- the coaching overview ----
 
@@ -241,8 +252,7 @@ db::Statement purchaseDetailQuery(const OverviewFilter &filter)
     q.sql = QStringLiteral("select %1,b.hy_bh,b.hy_name from cy_sjjl a,cy_hyxx b where a.hy_sn=b.hy_sn "
                            "and a.sj_rq>=? and a.sj_rq<=?")
                 .arg(purchaseColumns());
-    q.binds << filter.from.toString(QStringLiteral("yyyy-MM-dd"))
-            << filter.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    q.binds << db::DayRange{filter.from, filter.to}.binds();
     q.sql += coachItemCondition(QStringLiteral("a"), filter, q.binds);
     q.sql += memberCondition(QStringLiteral("b"), filter.memberText, q.binds);
     q.sql += QStringLiteral(" order by a.id desc");
@@ -254,8 +264,7 @@ db::Statement lessonsTakenQuery(const OverviewFilter &filter)
     db::Statement q;
     q.sql = QStringLiteral("select a.*,b.hy_bh,b.hy_name from cy_sjxf a,cy_hyxx b where a.hy_sn=b.hy_sn "
                            "and a.sx_rq>=? and a.sx_rq<=?");
-    q.binds << filter.from.toString(QStringLiteral("yyyy-MM-dd"))
-            << filter.to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+    q.binds << db::DayRange{filter.from, filter.to}.binds();
     q.sql += coachItemCondition(QStringLiteral("a"), filter, q.binds);
     q.sql += memberCondition(QStringLiteral("b"), filter.memberText, q.binds);
     q.sql += QStringLiteral(" order by a.id desc");

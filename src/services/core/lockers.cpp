@@ -1,6 +1,9 @@
 #include "services/core/lockers.h"
 
+#include "admin/core/rights.h"
+
 #include "db/clock.h"
+#include "db/dayrange.h"
 #include "db/engine.h"
 #include "db/routines.h"
 
@@ -22,6 +25,11 @@ QString stateCase()
 }
 
 QString day(const QDate &d) { return d.toString(dayFormat); }
+// The days "yyyy-MM-dd" of a list's date pair.
+db::DayRange dayRange(const QString &from, const QString &to)
+{
+    return {QDate::fromString(from, dayFormat), QDate::fromString(to, dayFormat)};
+}
 
 // A member row must exist for every rental; the refusal or empty.
 QString memberRefusal(const QString &hySn)
@@ -69,6 +77,15 @@ HeldRental readHeld(const QString &condition, const QVariantList &binds)
     h.holderType = db::getScalar(QStringLiteral("select hk_name from cy_hyklx where hk_sn=?"), {h.holderType});
     h.lockerName = db::getScalar(QStringLiteral("select yg_name from cy_ygxx where yg_sn=?"), {h.lockerSn});
     return h;
+}
+
+// A late fee other than the one the overdue days give (as shown, to the
+// cent) needs the right to change it.
+QString lateFeeRefusal(const QString &endDate, Money fee, const QString &operatorName)
+{
+    const Money due = lateFee(db::loadParameters().cs_ygje, overdueDays(endDate, db::Clock::today()));
+    if (fee == due || fee == due.roundedTo2()) return QString();
+    return admin::refusalFor(operatorName, admin::Right::ChangeLateFee);
 }
 
 // Ends a rental: the refund and late fee as one payment, the rental row
@@ -235,7 +252,7 @@ db::Statement rentalRecordsStatement(const QString &lockerKey, const QString &fr
                                    "a.yc_zt,b.hy_bh,b.hy_name,case when a.yc_zt=1 then '退柜' else '租用' end as ygzt "
                                    "from cy_ygczjl a,cy_hyxx b where a.hy_sn=b.hy_sn and a.yg_sn like ?")
                         + db::likeEscape() + QStringLiteral(" and a.yc_rq>=? and a.yc_rq<=?"),
-                    {db::containsPattern(db::cleanInput(lockerKey.trimmed())), from, to + QStringLiteral(" 23:59:59")}};
+                    {db::containsPattern(db::cleanInput(lockerKey.trimmed())), from, dayRange(from, to).toText()}};
     if (rentState >= 0) {
         s.sql += QStringLiteral(" and a.yc_zt=?");
         s.binds << rentState;
@@ -255,7 +272,7 @@ db::Statement lockerPaymentsStatement(const QString &lockerKey, const QString &m
                 + esc + QStringLiteral(" and (b.hy_bh like ?") + esc + QStringLiteral(" or b.hy_jm like ?") + esc
                 + QStringLiteral(" or b.hy_name like ?") + esc + QStringLiteral(" or b.hy_sn like ?") + esc
                 + QStringLiteral(") order by a.id desc"),
-            {from, to + QStringLiteral(" 23:59:59"), db::containsPattern(db::cleanInput(lockerKey.trimmed())), member,
+            {from, dayRange(from, to).toText(), db::containsPattern(db::cleanInput(lockerKey.trimmed())), member,
              member, member, member}};
 }
 
@@ -405,7 +422,9 @@ QString stageRental(const RentRequest &r, const QDate &today)
 
 void dropStagedRentals(const QString &operatorName)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("delete from cy_ygczjl where hy_sn=? and a_name=?"), {temp, operatorName});
+    transaction.commit();
 }
 
 HeldRental heldRental(const QString &lockerSn) { return readHeld(QStringLiteral("b.yg_sn=?"), {lockerSn}); }
@@ -421,6 +440,8 @@ ReturnResult returnLocker(const QString &lockerSn, Money fee, const QString &ope
         result.refusal = lockermsg::notRented();
         return result;
     }
+    result.refusal = lateFeeRefusal(h.endDate, fee, operatorName);
+    if (!result.refusal.isEmpty()) return result;
     endRental(h, fee);
     transaction.commit();
     result.hySn = h.hySn;
@@ -433,6 +454,7 @@ QString renewLocker(const RenewRequest &r, const QDate &today)
     db::Transaction transaction;
     const HeldRental h = memberRental(r.hySn);
     if (h.recordId == 0) return lockermsg::holdsNone();
+    if (const QString refusal = lateFeeRefusal(h.endDate, r.fee, r.operatorName); !refusal.isEmpty()) return refusal;
     const Money amount = r.amount + r.fee;
     db::execSql(QStringLiteral("update cy_ygczjl set yc_zj=yc_zj+?,yc_end=? where id=?"),
                 {amount.toDb(), day(r.newEnd), h.recordId});

@@ -5,6 +5,7 @@
 #include "db/clock.h"
 #include "db/engine.h"
 #include "db/routines.h"
+#include "admin/core/rights.h"
 #include "db/sql.h"
 
 #include <QSqlQuery>
@@ -93,7 +94,9 @@ db::Statement cartQuery(const QString &operatorName)
 
 void clearCart(const QString &operatorName)
 {
+    db::Transaction transaction;
     db::execSql(QStringLiteral("delete from cy_dhsptmp where a_name=?"), {operatorName});
+    transaction.commit();
 }
 
 qint64 cartPoints(const QString &operatorName)
@@ -120,11 +123,13 @@ bool aboveStock(const RedeemGoods &goods, qint64 quantity) { return goods.stock 
 QString addGoodsLine(const GoodsLine &line, qint64 *points)
 {
     if (line.quantity < 0) return redeemmsg::negativeQuantity;
+    db::Transaction transaction;
     const std::optional<RedeemGoods> goods = loadRedeemGoods(line.gSn);
     if (!goods) return redeemmsg::noGoods;
     const qint64 cost = line.quantity * goods->unitPoints;
     insertCartLine(line.hySn, line.gSn, line.quantity, cost, 0, db::cleanInput(line.note.trimmed()),
                    line.operatorName);
+    transaction.commit();
     if (points) *points = cost;
     return QString();
 }
@@ -151,6 +156,7 @@ QString membershipPreview(qint64 days, const QString &expiry)
 QString addMembershipLine(const MembershipLine &line, qint64 *days)
 {
     if (!line.rate.usable()) return redeemmsg::noRate;
+    db::Transaction transaction;
     const std::optional<RedeemMember> member = loadRedeemMember(line.hySn);
     if (!member) return redeemmsg::noMember;
     if (line.points > member->points) return redeemmsg::morePointsThanHeld;
@@ -158,6 +164,7 @@ QString addMembershipLine(const MembershipLine &line, qint64 *days)
     const qint64 bought = daysFor(line.points, line.rate);
     insertCartLine(line.hySn, membershipGoods, 1, line.points, bought, membershipPreview(bought, member->expiry),
                    line.operatorName);
+    transaction.commit();
     if (days) *days = bought;
     return QString();
 }
@@ -183,6 +190,8 @@ Confirmation confirmRedemption(const QString &hySn, const QString &operatorName)
     };
     Confirmation result;
     db::Transaction transaction;
+    result.refusal = admin::refusalFor(operatorName, admin::Right::AddRedemption);
+    if (!result.refusal.isEmpty()) return result;
     QVector<Line> lines;
     qint64 total = 0, days = 0;
     {
