@@ -238,8 +238,9 @@ TEST_F(ScreenFitTest, EveryDialogFitsAndStandsOverItsWindow)
         QApplication::processEvents();
         EXPECT_EQ(misfits(window.get()), QStringList()) << s.name;
         const QPoint offCentre = window->frameGeometry().center() - main.frameGeometry().center();
-        if (window->frameGeometry().height() < window->screen()->availableGeometry().height())
+        if (window->frameGeometry().height() < window->screen()->availableGeometry().height()) {
             EXPECT_LE(offCentre.manhattanLength(), 40) << s.name;  // a window manager's frame aside
+        }
         window->hide();
     }
 }
