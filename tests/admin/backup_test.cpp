@@ -148,7 +148,7 @@ TEST_F(BackupOnEitherEngine, ARestoreTakesTheRowsNeverTheFilesOwnTriggersViewsOr
     ASSERT_TRUE(restored.ok()) << restored.error.toStdString();
     EXPECT_EQ(members(), 2);
     checkIn(member);
-    db::execSql(QStringLiteral("update cy_hyxx set hy_name=hy_name"));
+    fixtureWrite(QStringLiteral("update cy_hyxx set hy_name=hy_name"));
     EXPECT_EQ(members(), 2);
     EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_admin")).toInt(), 1);
     EXPECT_EQ(db::scalar(QStringLiteral("select count(*) from cy_hysk")).toInt(), 1);

@@ -53,7 +53,7 @@ TEST_F(LoginTest, AdminWithEmptyPasswordLogsIn)
 
 TEST_F(LoginTest, APasswordKeptInClearIsHashedAtTheNextLogin)
 {
-    db::execSql(QStringLiteral("insert into cy_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'clerk', '100001', 'abc-1')"));
+    fixtureWrite(QStringLiteral("insert into cy_admin (a_sn, a_name, r_sn, a_pwd) values ('100002', 'clerk', '100001', 'abc-1')"));
     ui::MessageRecorder messages;
     app::TF_Login dialog;
     logIn(dialog, QStringLiteral("clerk"), QStringLiteral("x"));

@@ -148,7 +148,7 @@ TEST_F(ChangesTest, AnotherProgramsCommitReachesTheWatcherWithItsFamilies)
 TEST_F(ChangesTest, AFileWithoutTheCountersTableAnnouncesEveryFamily)
 {
     SKIP_ON_SERVER();
-    db::execSql(QStringLiteral("drop table cy_changes"));
+    fixtureWrite(QStringLiteral("drop table cy_changes"));
     db::ChangeWatcher &watcher = db::ChangeWatcher::instance();
     watcher.setWanted([] { return true; });
     watcher.start();

@@ -254,7 +254,7 @@ TEST_F(CheckinTest, AnExpiryThatIsNoDateIsRefusedUntilCorrected)
     EXPECT_EQ(queryRows("select a_name,log_note from cy_log"),
               "admin|有2名会员的到期日期不是有效日期，不能登记，请修改会员信息！");
 
-    db::execSql("update cy_hyxx set hy_dqrq='2026-12-31' where hy_sn=?", {sn});
+    fixtureWrite("update cy_hyxx set hy_dqrq='2026-12-31' where hy_sn=?", {sn});
     EXPECT_EQ(checkIn(sn).message, "登记成功，欢迎光临！");
     EXPECT_EQ(memberValue(sn, "hy_yxcs"), "2");
 }

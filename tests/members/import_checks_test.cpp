@@ -97,7 +97,7 @@ TEST_F(ImportChecksTest, BadRowsAreRefusedWithTheirReasonAndWriteNothing)
     };
     for (const QString &file : {QStringLiteral("会员名单.xls"), QStringLiteral("会员名单.xlsx")}) {
         SCOPED_TRACE(file.toStdString());
-        db::execSql("delete from cy_hyxx");
+        fixtureWrite("delete from cy_hyxx");
         const QString path = dir.filePath(file);
         EXPECT_EQ(file.endsWith("x") ? ui::writeXlsx(path, data) : ui::writeXls(path, data), "");
         const SheetResult read = readSheet(path);

@@ -465,7 +465,7 @@ TEST_F(ImportTest, NumbersAndRepeatedCardsAcrossBlocks)
                         "where hy_bh like 'HY%'"),
               "HY100001|HY100450|100002|100451|450");
 
-    db::execSql("delete from cy_hyxx where hy_bh like 'HY%'");
+    fixtureWrite("delete from cy_hyxx where hy_bh like 'HY%'");
     preview = buildPreview(sheet, columns, false, true);
     summary = importMembers(sheet, columns, preview, {"01", false, false, QDate(2026, 3, 15)});
     EXPECT_EQ(summary.imported, 448);

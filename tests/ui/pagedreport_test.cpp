@@ -141,8 +141,8 @@ TEST_F(PagedReportTest, PreviewShowsTheFirstPageBeforeTheRestIsLaidOut)
 // An export of a long list shows its progress and then says where the file is.
 TEST_F(PagedReportTest, LongExportSaysWhereTheFileIs)
 {
-    db::execSql(QStringLiteral("create table t_many (id ") + db::counterType() + QStringLiteral(", name TEXT, flag INTEGER)"));
-    db::execSql(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<4000) "
+    fixtureWrite(QStringLiteral("create table t_many (id ") + db::counterType() + QStringLiteral(", name TEXT, flag INTEGER)"));
+    fixtureWrite(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<4000) "
                                "insert into t_many (name, flag) select 'x' || i, -(i % 2) from n"));
     QMainWindow window;
     window.statusBar();
