@@ -86,11 +86,15 @@ bool onServer() { return db::isServerAddress(dbPath); }
 
 // Runs the path once with the statements watched and returns what it sent
 // the engine.
+// While set, a path's statements are not recorded: what it does only to
+// set the scene (a member shown first) is no part of its floor.
+bool tracePaused = false;
+
 template <class F> Statements traced(F &&path)
 {
     Statements statements;
     db::watchStatements([&](const QString &sql, const QVariantList &binds) {
-        statements.push_back({sql.toStdString(), binds});
+        if (!tracePaused) statements.push_back({sql.toStdString(), binds});
     });
     path();
     db::watchStatements({});
@@ -555,6 +559,22 @@ void enterOnConsole(const Sample &m)
     settle(console.get());
 }
 
+// Another desk's change announced for the member shown on the console: the
+// panel and the page in front read again and painted. The first sample's
+// member is shown once and stays; every run refreshes that member.
+void consoleRefresh(const Sample &m)
+{
+    static bool shown = false;
+    if (!shown) {
+        tracePaused = true;
+        enterOnConsole(m);
+        tracePaused = false;
+        shown = true;
+    }
+    console->liveRefresh();
+    settle(console.get());
+}
+
 // The console with a member shown, painted whole again with nothing read:
 // the most that Enter can pay for painting beyond its statements.
 void paintConsole(benchmark::State &state)
@@ -796,6 +816,7 @@ std::vector<Path> paths()
         {"lookup, busiest members", busiest, lookupWithPanel, false},
         {"partial lookup", QString(), partialLookup, false},
         {"Enter on the console", QString(), enterOnConsole, false},
+        {"console refresh after a change", QString(), consoleRefresh, false},
         {"check-in", anyTimeCard, checkIn, true},
         {"sale of 3 lines", QString(), saleOfThree, true},
         {"renewal", renewableCard, renewal, true},
@@ -965,6 +986,7 @@ void printTable(const std::string &label)
     struct Target { const char *name; double ms; };
     const Target targets[] = {{"lookup + panel + pages", 5}, {"lookup, busiest members", 5},
                               {"partial lookup", 1},           {"Enter on the console", 0},
+                              {"console refresh after a change", 0},
                               {"check-in", 5},                 {"sale of 3 lines", 10},
                               {"renewal", 0},                  {"member list", 50},
                               {"member list to the end", 300}, {"member list F2 at the end", 200},
@@ -1001,7 +1023,10 @@ void printTable(const std::string &label)
         std::string verdict;
         if (t.ms > 0) verdict += median <= t.ms ? "<= " : "MISSED ";
         if (t.ms > 0) verdict += std::to_string(int(t.ms)) + " ms, ";
-        const auto paintIt = samples.find(std::string(t.name) + " painting");
+        auto paintIt = samples.find(std::string(t.name) + " painting");
+        // The console's refresh paints the same window as Enter does.
+        if (paintIt == samples.end() && std::strcmp(t.name, "console refresh after a change") == 0)
+            paintIt = samples.find("Enter on the console painting");
         if (paintIt != samples.end()) {
             // A screen path: its statements' floor plus painting the window.
             const double bound = floorMedian + percentile(paintIt->second, 0.5);

@@ -163,19 +163,21 @@ void announceBeforeCommit()
     if (pending.isEmpty()) return;
     const QSqlDatabase database = connection();
     if (!database.isOpen()) return;
+    // The announcement is the program's own bookkeeping, not a write of the
+    // action: it goes past the write path (its counting, its guards), and
+    // a failure leaves the action standing (other programs then learn of
+    // it as a change of every family, or at their next change).
+    // The names are the program's own words, never typed text.
     const QString names = joinedNames(pending);
-    try {
-        if (engineOf(database) == Engine::Postgres) {
-            // Delivered to the listening programs when the transaction commits.
-            scalar(QStringLiteral("select pg_notify('club_changes', ?)"), {names});
-        } else if (hasCounterTable(database)) {
-            exec(QStringLiteral("update cy_changes set ch_count=ch_count+1 where instr(?, ','||ch_family||',')>0"),
-                 {QLatin1Char(',') + names + QLatin1Char(',')});
-        }
-    } catch (const DbError &) {
-        // Other programs then learn of the commit later or as a change of
-        // everything; the action itself stands.
+    QSqlQuery query(database);
+    if (engineOf(database) == Engine::Postgres) {
+        // Delivered to the listening programs when the transaction commits.
+        query.exec(QStringLiteral("select pg_notify('club_changes', '%1')").arg(names));
+    } else if (hasCounterTable(database)) {
+        query.exec(QStringLiteral("update cy_changes set ch_count=ch_count+1 where ch_family in ('%1')")
+                       .arg(names.split(QLatin1Char(',')).join(QStringLiteral("','"))));
     }
+    query.finish();
 }
 
 void publishAfterCommit()

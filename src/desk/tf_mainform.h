@@ -91,6 +91,9 @@ public:
     void btnClearClick();
     // Reads the member shown again after an action changed it.
     void setHyValue();
+    // Shows again what another desk, the terminal or another screen
+    // recorded for the member shown: the panel and the page in front.
+    void liveRefresh();
     // A click on the expiry date (renewal) or the balance (top-up).
     void paymentValueClick(bool storedValue);
 
@@ -126,9 +129,6 @@ private:
     void applyRights();
     void clearPages();
     void openPage(int index);
-    // Shows again what another desk, the terminal or another screen
-    // recorded for the member shown: the panel and the page in front.
-    void liveRefresh();
     void runConsoleEntry(const MenuEntry &entry);
     void btnJlClick();
     void btnXzjlClick();

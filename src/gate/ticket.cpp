@@ -29,12 +29,7 @@ void render(const QString &html, QPrinter *printer)
     // without pages gets when printed: the narrow ticket paper keeps its width.
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(printer);
-    QFont font = doc.defaultFont();
-    font.setFamilies(ui::printFontFamilies());
-    font.setPointSize(7);
-    doc.setDefaultFont(font);
-    doc.setDocumentMargin(0);
-    doc.setHtml(html);
+    ui::setSlipText(doc, html, 7);
     doc.setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
     doc.print(printer);
 }

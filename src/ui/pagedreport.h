@@ -13,6 +13,7 @@
 
 class QPainter;
 class QPrintPreviewDialog;
+class QTextDocument;
 class QWidget;
 
 // Printed lists of any length: the table is laid out on A4 pages a slice of
@@ -34,6 +35,9 @@ struct TableReport {
 // The font of everything printed: its glyphs map one to one to characters,
 // so the text of a PDF can be searched and copied.
 QStringList printFontFamilies();
+// A slip's text (receipt, ticket) laid out as printed: the print font at
+// `pointSize`, no margins of the document's own.
+void setSlipText(QTextDocument &doc, const QString &html, int pointSize);
 
 class PagedTable {
 public:

@@ -265,6 +265,16 @@ void ReportPreview::show(const QString &html, QWidget *parent)
     dialog.exec();
 }
 
+void setSlipText(QTextDocument &doc, const QString &html, int pointSize)
+{
+    QFont font = doc.defaultFont();
+    font.setFamilies(printFontFamilies());
+    font.setPointSize(pointSize);
+    doc.setDefaultFont(font);
+    doc.setDocumentMargin(0);
+    doc.setHtml(html);
+}
+
 namespace {
 
 void renderSlip(const QString &html, QPrinter *printer)
@@ -273,12 +283,7 @@ void renderSlip(const QString &html, QPrinter *printer)
     // gets by default: the narrow paper keeps its width.
     QTextDocument doc;
     doc.documentLayout()->setPaintDevice(printer);
-    QFont font = doc.defaultFont();
-    font.setFamilies(printFontFamilies());
-    font.setPointSize(8);
-    doc.setDefaultFont(font);
-    doc.setDocumentMargin(0);
-    doc.setHtml(html);
+    setSlipText(doc, html, 8);
     doc.setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
     doc.print(printer);
 }
@@ -289,12 +294,7 @@ QPageLayout receiptPage(const QString &html, double paperWidthMm)
 {
     // The slip is as long as its text, measured at 72 points to the inch.
     QTextDocument doc;
-    QFont font = doc.defaultFont();
-    font.setFamilies(printFontFamilies());
-    font.setPointSize(8);
-    doc.setDefaultFont(font);
-    doc.setDocumentMargin(0);
-    doc.setHtml(html);
+    setSlipText(doc, html, 8);
     const double inner = std::max(20.0, paperWidthMm - 4);
     doc.setTextWidth(inner / 25.4 * 96);  // a document without a device lays out at 96 dots an inch
     const double heightMm = doc.size().height() / 96 * 25.4 + 8;
