@@ -277,6 +277,7 @@ TEST_F(GoodsDialog, AddsGoodsAfterItsChecksAndStaysOpen)
     EXPECT_EQ(Money::fromDb(row.value(8)), Money::fromInt(60));
     EXPECT_EQ(row.value(9).toString(), "1012");
     EXPECT_EQ(row.value(10).toInt(), 3);
+    row.finish();
 
     // Ready for the next item.
     EXPECT_TRUE(dialog->isVisible());

@@ -339,8 +339,9 @@ TEST_F(MemberScreenTest, ListRightsDisableButtonsAndMenu)
 // most limited rights; printing needs listed members.
 TEST_F(MemberScreenTest, ListMenuPrintsAndImports)
 {
-    fixtureWrite(QStringLiteral("update cy_role set hygl='1000000000000' where r_sn='100001'"));
+    // The member is added first: adding needs a right the role then loses.
     addMember(QStringLiteral("K1"), QStringLiteral("张三"));
+    fixtureWrite(QStringLiteral("update cy_role set hygl='1000000000000' where r_sn='100001'"));
     TF_Hygl list;
     list.activate();
     QMenu *menu = list.popupMenu();

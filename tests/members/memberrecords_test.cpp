@@ -344,6 +344,7 @@ TEST_F(MemberTest, ChangeCard)
     EXPECT_EQ(q.value(4).toString(), QStringLiteral("2026-03-15"));
     EXPECT_EQ(q.value(5).toString(), QStringLiteral("补卡"));
     EXPECT_EQ(q.value(6).toString(), QStringLiteral("admin"));
+    q.finish();
 
     // The member's own number in another case is no clash.
     EXPECT_EQ(changeCard(sn, {QStringLiteral("new-1"), QStringLiteral("n1"), QString(), QString()}), QString());
