@@ -10,7 +10,7 @@ namespace reports {
 
 namespace {
 
-// " and <moment> between the first day and the last day's 23:59:59", the
+// " and <moment> within the filter's days" (bounds from db::DayRange), the
 // person and the item.
 QString conditions(const QString &moment, const QString &person, const QString &item, const WorkFilter &filter,
                    QVariantList &binds)
